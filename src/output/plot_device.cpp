@@ -1,0 +1,81 @@
+// Plot device: move, line and colour on the display or as PostScript text,
+// with the page mapping (screen row to page x, screen column to page y) and
+// the stroke of long paths.
+#include "output/plot_device.h"
+
+#include <cstdio>
+
+#include "session/session.h"
+
+void ps_write(Session& s, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), s.ps_file.get());
+}
+
+static void ps_point(Session& s, i16 x, i16 y, const char* op) {
+  const double page_x = y * s.plot.ps_scale + s.plot.ps_offset;
+  const double page_y = x * s.plot.ps_scale + s.plot.ps_offset;
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "%.2f %.2f %s\n", page_x, page_y, op);
+  ps_write(s, std::string_view(text, static_cast<std::size_t>(n)));
+}
+
+void plot_forget_end_point(PlotDevice& plot) { plot.last_line_known = false; }
+
+void plot_move(Session& s, i16 x, i16 y) {
+  PlotDevice& p = s.plot;
+  // 1. The pen is already there: the polyline continues.
+  if (p.last_line_known && x == p.last_line_x && y == p.last_line_y) return;
+  if (p.to_postscript == 0) {
+    display_move(s.display, x, y);
+    return;
+  }
+  if (p.ps_pending_segments > 100) {
+    ps_write(s, " n\n");
+    p.ps_pending_segments = 0;
+  }
+  ps_point(s, x, y, "m");
+}
+
+void plot_line(Session& s, i16 x, i16 y) {
+  PlotDevice& p = s.plot;
+  p.last_line_x = x;
+  p.last_line_y = y;
+  p.last_line_known = true;
+  if (p.to_postscript == 0) {
+    display_line(s.display, x, y);
+    return;
+  }
+  ps_point(s, x, y, "l");
+  p.ps_pending_segments = wrap16(p.ps_pending_segments + 1);
+}
+
+static const char* ps_colour_line(i16 colour) {
+  switch (colour) {
+    case 7: return ".5 .5 .5 c\n";
+    case 9: return "0 0 1 c\n";
+    case 10: return "0 1 0 c\n";
+    case 12: return "1 0 0 c\n";
+    case 14: return "1 1 0 c\n";
+    case 15: return "1 1 1 c\n";
+    default: return nullptr;
+  }
+}
+
+void plot_colour(Session& s, i16 colour) {
+  PlotDevice& p = s.plot;
+  if (p.to_postscript == 0) {
+    display_colour(s.display, colour);
+    return;
+  }
+  const char* line = ps_colour_line(colour);
+  if (!line) return;
+  // A colour set in the middle of a path would recolour the whole path at
+  // its next stroke: stroke what is pending first, and make the next move
+  // start a fresh path.
+  if (p.ps_pending_segments > 0) {
+    ps_write(s, " n\n");
+    p.ps_pending_segments = 0;
+    plot_forget_end_point(p);
+  }
+  ps_write(s, line);
+}

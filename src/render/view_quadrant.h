@@ -1,0 +1,13 @@
+// View quadrant: which grid lines are scan lines for the current view and in
+// which order their posts run. Owns ViewQuadrant; written only by
+// choose_view_quadrant at the start of every drawing.
+#pragma once
+#include "session/numeric.h"
+
+struct Session;
+
+struct ViewQuadrant {
+  i16 view_quadrant = 0;     // 1 west, 2 north, 3 east, 4 south; 0 before a drawing
+  i16 scan_line_count = 0;   // nx looking west or east, ny looking north or south
+  i16 scan_point_count = 0;  // points on each scan line: the other of nx, ny
+};

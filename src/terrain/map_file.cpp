@@ -1,0 +1,112 @@
+// Map data file loader: the header field by field (little-endian, whatever
+// the host), the grid size and its limits, the grid records, the coefficients.
+#include "terrain/map_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "session/fatal_error.h"
+#include "session/session.h"
+
+namespace {
+// Reads `size` bytes; what does not arrive reads as zero, so a file that
+// ends inside the header leaves no field undefined.
+std::uint64_t read_le(std::FILE* f, int size) {
+  unsigned char bytes[8] = {};
+  if (std::fread(bytes, static_cast<std::size_t>(size), 1, f) != 1) {
+    // A partial item counts as not read at all.
+    std::memset(bytes, 0, sizeof bytes);
+  }
+  std::uint64_t value = 0;
+  for (int k = size - 1; k >= 0; --k) value = (value << 8) | bytes[k];
+  return value;
+}
+
+i32 read_i32(std::FILE* f) { return static_cast<i32>(static_cast<std::uint32_t>(read_le(f, 4))); }
+i16 read_i16(std::FILE* f) { return static_cast<i16>(static_cast<u16>(read_le(f, 2))); }
+double read_double(std::FILE* f) {
+  const std::uint64_t bits = read_le(f, 8);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// (value - origin) in 32-bit arithmetic, then to double, over 10.
+double internal_units(i32 value, i32 origin) {
+  const i32 difference = static_cast<i32>(static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(origin));
+  return static_cast<double>(difference) / 10.0;
+}
+
+i16 grid_size(i32 first, i32 last) {
+  const i32 span = static_cast<i32>(static_cast<std::uint32_t>(last) - static_cast<std::uint32_t>(first));
+  return wrap16(span / 30 + 1);
+}
+}  // namespace
+
+void load_map_file(Session& s) {
+  MapHeader& m = s.map;
+  std::FILE* f = s.map_file.get();
+  // 1. Header fields in file order.
+  m.x_first = read_i32(f);
+  m.x_last = read_i32(f);
+  m.y_first = read_i32(f);
+  m.y_last = read_i32(f);
+  m.reserved1 = read_i16(f);
+  m.reserved2 = read_i16(f);
+  m.x_origin = read_i32(f);
+  m.y_origin = read_i32(f);
+  m.lon_origin = read_double(f);
+  m.lat_origin = read_double(f);
+  for (double& c : m.coef) c = read_double(f);
+
+  // 2. Map-area bounds.
+  m.area_x_min = internal_units(m.x_first, m.x_origin);
+  m.area_x_max = internal_units(m.x_last, m.x_origin);
+  m.area_y_min = internal_units(m.y_first, m.y_origin);
+  m.area_y_max = internal_units(m.y_last, m.y_origin);
+
+  // 3.-6. Grid size and its limits; rows are checked first.
+  m.nx = grid_size(m.x_first, m.x_last);
+  m.ny = grid_size(m.y_first, m.y_last);
+  console_printf(s, "nx=%d   ny=%d\n", m.nx, m.ny);
+  if (static_cast<u16>(m.ny) > max_grid_posts) {
+    console_printf(s, "ny YD %d %d", m.ny, max_grid_posts);
+    s.error_code = error_too_many_rows;
+    fatal_error(s);
+  }
+  if (static_cast<u16>(m.nx) > max_grid_posts) {
+    console_printf(s, "nx YD %d %d", m.nx, max_grid_posts);
+    s.error_code = error_too_many_columns;
+    fatal_error(s);
+  }
+  console_printf(s, "reading map data file %s\n", s.map_file_name.c_str());
+
+  // 8. One record per column, west to east.
+  i16 row_buffer[max_grid_posts];
+  unsigned char record[2 * max_grid_posts];
+  for (i16 i = 0; i < m.nx; ++i) {
+    const std::size_t got = std::fread(record, 2, static_cast<std::size_t>(m.ny), f);
+    if (got != static_cast<std::size_t>(m.ny)) {
+      console_printf(s, "\n i k ny %i %i %i\n", i, static_cast<int>(got), m.ny);
+      s.error_code = error_short_record;
+      fatal_error(s);
+    }
+    for (i16 k = 0; k < m.ny; ++k) {
+      row_buffer[k] = static_cast<i16>(static_cast<u16>(record[2 * k] | (record[2 * k + 1] << 8)));
+    }
+    for (i16 k = 0; k < m.ny; ++k) grid_put(s, i, k, row_buffer[k]);
+  }
+
+  // 9. Coefficients to the transform and the view seeds.
+  for (int k = 0; k < 4; ++k) {
+    s.transform.to_x[k] = m.coef[k];
+    s.transform.to_y[k] = m.coef[4 + k];
+    s.transform.to_lon[k] = m.coef[8 + k];
+    s.transform.to_lat[k] = m.coef[12 + k];
+  }
+  s.view.target_lon = m.coef[16];
+  s.view.target_lat = m.coef[17];
+  s.view.view_lon = m.coef[18];
+  s.view.view_lat = m.coef[19];
+  s.view.view_z_feet = m.coef[20];
+}

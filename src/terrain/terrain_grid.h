@@ -1,0 +1,37 @@
+// The memory region for the large data and the elevation grid, its first
+// occupant. Owns FarArena and TerrainGrid; the trail store lives behind the
+// grid in the same region but is managed in trails/.
+#pragma once
+#include <vector>
+
+#include "session/numeric.h"
+
+struct Session;
+
+// The region is addressed by linear address, as on the machine the viewer
+// was first laid out for: the base and end below give the 513,177 bytes of
+// its worked layout, so error 6 and the trail store's limit follow from it.
+struct FarArena {
+  i32 arena_base = 142183;          // linear address of the first byte
+  i32 arena_end = 655360;           // first address past the region
+  std::vector<unsigned char> bytes; // arena_end - arena_base bytes, zeroed
+};
+
+struct TerrainGrid {
+  i32 grid_last = 0;  // address of the post stored last; 0 until one is stored
+};
+
+// Allocates the region (zero-filled). Called once at start-up.
+void init_arena(FarArena& arena);
+
+// Stores one post; ends the session with error 6 when it does not fit.
+void grid_put(Session& s, i16 column, i16 row, i16 elevation);
+
+// Elevation of a post, map units. The caller keeps 0 <= column < nx and
+// 0 <= row < ny (checked by an assertion in debug builds).
+i16 grid_get(const Session& s, i16 column, i16 row);
+
+// Reads and writes 16-bit words of the region by linear address; the trail
+// store uses them too.
+i16 arena_load16(const FarArena& arena, i32 address);
+void arena_store16(FarArena& arena, i32 address, i16 word);

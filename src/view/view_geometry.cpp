@@ -1,0 +1,119 @@
+// View geometry: conversions between longitude/latitude and the grid plane,
+// the first view of a map, and the two updates that precede every status
+// display (confining the target, the ground height under it).
+#include "view/view_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "session/session.h"
+
+void grid_to_lonlat(const GridTransform& t, double x, double y, double& lon, double& lat) {
+  const double* a = t.to_lon;
+  const double* b = t.to_lat;
+  lon = ((a[0] + a[1] * x) + a[2] * y) + (a[3] * x) * y;
+  lat = ((b[0] + b[1] * x) + b[2] * y) + (b[3] * x) * y;
+}
+
+void lonlat_to_grid(const GridTransform& t, double lon, double lat, double& x, double& y) {
+  const double* c = t.to_x;
+  const double* d = t.to_y;
+  x = ((c[0] + c[1] * lon) + c[2] * lat) + (c[3] * lon) * lat;
+  y = ((d[0] + d[1] * lon) + d[2] * lat) + (d[3] * lon) * lat;
+  // Two refinement steps along the main slopes, no convergence test.
+  for (int pass = 0; pass < 2; ++pass) {
+    double lon_back, lat_back;
+    grid_to_lonlat(t, x, y, lon_back, lat_back);
+    x = x + c[1] * (lon - lon_back);
+    y = y + d[2] * (lat - lat_back);
+  }
+}
+
+void init_view(Session& s) {
+  ViewGeometry& v = s.view;
+  const MapHeader& m = s.map;
+  v.units_per_foot = 12.0 * 2.54;
+  v.units_per_foot = v.units_per_foot / 1000.0;
+  lonlat_to_grid(s.transform, v.target_lon, v.target_lat, v.target_x, v.target_y);
+  lonlat_to_grid(s.transform, v.view_lon, v.view_lat, v.view_x, v.view_y);
+  v.view_z = v.view_z_feet * v.units_per_foot;
+  v.rot_sin = 0.1736482;
+  v.rot_cos = std::sqrt(1.0 - v.rot_sin * v.rot_sin);
+
+  // The differences are 32-bit, as the header values are; wraps are explicit.
+  auto internal = [](i32 value, i32 origin) {
+    return static_cast<double>(static_cast<i32>(static_cast<std::uint32_t>(value) -
+                                                static_cast<std::uint32_t>(origin))) / 10.0;
+  };
+  grid_to_lonlat(s.transform, internal(m.x_first, m.x_origin), internal(m.y_first, m.y_origin),
+                 v.sw_lon, v.sw_lat);
+  grid_to_lonlat(s.transform, internal(m.x_last, m.x_origin), internal(m.y_last, m.y_origin),
+                 v.ne_lon, v.ne_lat);
+
+  v.target_lat_lo = 0.95 * v.sw_lat + 0.05 * v.ne_lat;
+  v.target_lat_hi = 0.05 * v.sw_lat + 0.95 * v.ne_lat;
+  v.target_lon_lo = 0.95 * v.ne_lon + 0.05 * v.sw_lon;
+  v.target_lon_hi = 0.05 * v.ne_lon + 0.95 * v.sw_lon;
+
+  v.skip = 4;
+  v.step = static_cast<i16>(v.skip + 1);
+}
+
+void confine_target(Session& s) {
+  ViewGeometry& v = s.view;
+  bool changed = false;
+  if (v.target_lat < v.target_lat_lo) {
+    v.target_lat = v.target_lat_lo;
+    changed = true;
+  } else if (v.target_lat > v.target_lat_hi) {
+    v.target_lat = v.target_lat_hi;
+    changed = true;
+  }
+  if (v.target_lon < v.target_lon_lo) {
+    v.target_lon = v.target_lon_lo;
+    changed = true;
+  } else if (v.target_lon > v.target_lon_hi) {
+    v.target_lon = v.target_lon_hi;
+    changed = true;
+  }
+  // A target moved in the grid plane keeps its grid position unless the box
+  // moved it.
+  if (changed) lonlat_to_grid(s.transform, v.target_lon, v.target_lat, v.target_x, v.target_y);
+}
+
+void update_target_z(Session& s) {
+  ViewGeometry& v = s.view;
+  const MapHeader& m = s.map;
+  // An empty grid has no post to interpolate from.
+  if (m.nx <= 0 || m.ny <= 0) return;
+
+  // 1. Snap the target to a whole map unit.
+  const i32 X = trunc32(10.0 * v.target_x + static_cast<double>(m.x_origin));
+  const i32 Y = trunc32(10.0 * v.target_y + static_cast<double>(m.y_origin));
+  // 2. The cell, in 64 bits so that a target far off the map cannot overflow.
+  const std::int64_t off_x = static_cast<std::int64_t>(X) - m.x_first;
+  const std::int64_t off_y = static_cast<std::int64_t>(Y) - m.y_first;
+  const i16 i = wrap16(static_cast<i32>(off_x / 30));
+  const i16 j = wrap16(static_cast<i32>(off_y / 30));
+  // 3. Fractions within the cell, rounded to float twice.
+  float fx = to_float(static_cast<double>(off_x) / 30.0);
+  fx = to_float(static_cast<double>(fx) - i);
+  float fy = to_float(static_cast<double>(off_y) / 30.0);
+  fy = to_float(static_cast<double>(fy) - j);
+
+  // 4. The four posts. A corner of the target box may fall just outside a
+  // grid turned against the meridians: clamp each post into the grid.
+  auto post = [&](int column, int row) {
+    column = std::clamp(column, 0, m.nx - 1);
+    row = std::clamp(row, 0, m.ny - 1);
+    return static_cast<double>(grid_get(s, static_cast<i16>(column), static_cast<i16>(row)));
+  };
+  const double h00 = post(i, j), h10 = post(i + 1, j);
+  const double h01 = post(i, j + 1), h11 = post(i + 1, j + 1);
+
+  // 5. Bilinear blend in double precision.
+  const double wx = fx, wy = fy;
+  double z = ((1 - wx) * (1 - wy)) * h00 + (wx * (1 - wy)) * h10;
+  z = (z + ((1 - wx) * wy) * h01) + (wx * wy) * h11;
+  v.target_z = z / 10.0;
+}

@@ -1,0 +1,44 @@
+// Runs whole sessions inside a test: typed lines in, console text, exit
+// status, psout and the picture out, in a scratch folder of its own.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "session/session.h"
+
+// Typed lines from a list; the input ends after the last one.
+struct ScriptConsole : Console {
+  std::vector<std::string> lines;
+  std::size_t next = 0;
+  std::string output;
+  void write(std::string_view text) override { output.append(text); }
+  bool read_line(std::string& line) override {
+    if (next >= lines.size()) return false;
+    line = lines[next++];
+    return true;
+  }
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct ScratchFolder {
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  std::string path;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;  // "" when missing
+  bool exists(const std::string& name) const;
+};
+
+struct SessionRun {
+  ScratchFolder folder;
+  ScriptConsole console;
+  Session session{console};
+  int status = -1;
+
+  // Runs the session on the typed lines; files resolve in the folder.
+  void run(const std::vector<std::string>& lines);
+  std::string psout() const { return folder.read("psout"); }
+};
