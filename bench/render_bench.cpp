@@ -1,0 +1,101 @@
+// Benchmarks of the drawings: "v" and "f" onto the in-memory picture and the
+// "ps" page, on the benchmark terrain at several sizes and skips, with and
+// without trails. Each case starts a real session on files in a scratch
+// folder and then runs the one command over and over.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench_terrain.h"
+#include "session/commands.h"
+#include "session/session.h"
+#include "support/session_runner.h"
+
+namespace {
+// Typed lines from a list; the console text of the drawings is dropped, so
+// a long run does not pile it up.
+struct QuietConsole : Console {
+  std::vector<std::string> lines;
+  std::size_t next = 0;
+  void write(std::string_view) override {}
+  bool read_line(std::string& line) override {
+    if (next >= lines.size()) return false;
+    line = lines[next++];
+    return true;
+  }
+};
+
+// A session after start-up on an n x n benchmark map, with or without the
+// 10,000-point trail file, at the given skip; psout goes to the null device
+// so pages can be written without end.
+struct BenchSession {
+  ScratchFolder folder;
+  QuietConsole console;
+  Session session{console};
+  bool ready = false;
+
+  BenchSession(int n, int skip, bool trails) {
+    const MapFixture map = ridged_map(n);
+    folder.write("map", map.bytes());
+    folder.write("trails", trail_file_text(map, 10000));
+    // The start-up dialogue, then the input ends: the session keeps every
+    // record as start-up left it.
+    console.lines = {"map", trails ? "trails" : "no trails", "sk" + std::to_string(skip)};
+    session.folder = folder.path;
+    const int status = run_session(session);
+    session.view.skip = static_cast<i16>(skip);
+    session.view.step = static_cast<i16>(skip + 1);
+    session.ps_file.reset(std::fopen("/dev/null", "w"));
+    ready = status == 0 && session.map.nx == n && session.trails_present == (trails ? 1 : 0) &&
+            session.ps_file;
+  }
+
+  Continue command(const char* line) {
+    std::memset(session.command_line, 0, sizeof session.command_line);
+    std::strncpy(session.command_line, line, sizeof session.command_line - 1);
+    return dispatch(session);
+  }
+};
+
+void drawing(benchmark::State& state, const char* command, int n, int skip, bool trails) {
+  BenchSession b(n, skip, trails);
+  if (!b.ready) {
+    state.SkipWithError("the session did not start on the benchmark map");
+    return;
+  }
+  const bool page = std::strcmp(command, "ps") == 0;
+  for (auto _ : state) {
+    const i16 pages = b.session.ps_page_count;
+    const Continue next = b.command(command);
+    if (page ? b.session.ps_page_count != pages + 1 : next != Continue::read) {
+      state.SkipWithError("the command was not run");
+      break;
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n * n);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const char* command : {"v", "f", "ps"}) {
+    for (int n : {100, 200, 400}) {
+      for (int skip : {0, 1, 4}) {
+        for (bool trails : {false, true}) {
+          const std::string name = std::string(command) + "/" + std::to_string(n) + "x" +
+                                   std::to_string(n) + "/skip:" + std::to_string(skip) +
+                                   (trails ? "/trails" : "/no_trails");
+          benchmark::RegisterBenchmark(name.c_str(), drawing, command, n, skip, trails)
+              ->Unit(benchmark::kMillisecond);
+        }
+      }
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
