@@ -11,12 +11,18 @@ void ps_write(Session& s, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), s.ps_file.get());
 }
 
-static void ps_point(Session& s, i16 x, i16 y, const char* op) {
-  const double page_x = y * s.plot.ps_scale + s.plot.ps_offset;
-  const double page_y = x * s.plot.ps_scale + s.plot.ps_offset;
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, "%.2f %.2f %s\n", page_x, page_y, op);
-  ps_write(s, std::string_view(text, static_cast<std::size_t>(n)));
+// "%.2f %.2f op\n" with page x (from the row) first, the numbers copied from
+// their kept texts.
+static void ps_point(Session& s, i16 x, i16 y, char op) {
+  PlotDevice& p = s.plot;
+  char text[2 * ps_number_room + 4];
+  std::size_t n = ps_number(p.ps_numbers, p.ps_scale, p.ps_offset, y, text);
+  text[n++] = ' ';
+  n += ps_number(p.ps_numbers, p.ps_scale, p.ps_offset, x, text + n);
+  text[n++] = ' ';
+  text[n++] = op;
+  text[n++] = '\n';
+  ps_write(s, std::string_view(text, n));
 }
 
 void plot_forget_end_point(PlotDevice& plot) { plot.last_line_known = false; }
@@ -33,7 +39,7 @@ void plot_move(Session& s, i16 x, i16 y) {
     ps_write(s, " n\n");
     p.ps_pending_segments = 0;
   }
-  ps_point(s, x, y, "m");
+  ps_point(s, x, y, 'm');
 }
 
 void plot_line(Session& s, i16 x, i16 y) {
@@ -45,7 +51,7 @@ void plot_line(Session& s, i16 x, i16 y) {
     display_line(s.display, x, y);
     return;
   }
-  ps_point(s, x, y, "l");
+  ps_point(s, x, y, 'l');
   p.ps_pending_segments = wrap16(p.ps_pending_segments + 1);
 }
 

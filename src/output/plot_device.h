@@ -4,6 +4,7 @@
 #pragma once
 #include <string_view>
 
+#include "output/ps_number.h"
 #include "session/numeric.h"
 
 struct Session;
@@ -16,6 +17,7 @@ struct PlotDevice {
   i16 last_line_y = 0;
   bool last_line_known = false;  // false: no end point to continue from (start of a drawing or page)
   i16 ps_pending_segments = 0;   // "l" lines since the path was last stroked
+  PsNumbers ps_numbers;          // "%.2f" texts of the page numbers, made as they are first used
 };
 
 void plot_move(Session& s, i16 x, i16 y);

@@ -1,0 +1,46 @@
+// The PostScript number texts of the page mapping, formatted once per screen
+// coordinate on first use and copied afterwards.
+#include "output/ps_number.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+std::uint64_t bits_of(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+std::size_t format(double scale, double offset, i16 value, char* out) {
+  const double page = value * scale + offset;
+  const int n = std::snprintf(out, ps_number_room, "%.2f", page);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+}  // namespace
+
+std::size_t ps_number(PsNumbers& numbers, double scale, double offset, i16 value, char* out) {
+  // Compared by bit pattern: a mapping that differs only in the sign of a
+  // zero can still give other texts.
+  if (bits_of(scale) != numbers.scale_bits || bits_of(offset) != numbers.offset_bits) {
+    for (auto& block : numbers.blocks) block.reset();
+    numbers.scale_bits = bits_of(scale);
+    numbers.offset_bits = bits_of(offset);
+  }
+  const unsigned index = static_cast<unsigned>(value + 32768);
+  auto& block = numbers.blocks[index >> 8];
+  if (!block) block = std::make_unique<PsNumberBlock>();
+  const unsigned slot = index & 255u;
+  std::size_t n = block->length[slot];
+  if (n == 0) {
+    n = format(scale, offset, value, out);
+    // A text too long for the block (a mapping far beyond the page) is
+    // formatted afresh every time.
+    if (n == 0 || n > sizeof block->text[slot]) return n;
+    block->length[slot] = static_cast<std::uint8_t>(n);
+    std::memcpy(block->text[slot], out, n);
+    return n;
+  }
+  std::memcpy(out, block->text[slot], n);
+  return n;
+}
