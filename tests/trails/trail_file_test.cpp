@@ -9,6 +9,7 @@
 
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "trails/trail_drawing.h"
 #include "trails/trail_store.h"
 
 namespace {
@@ -181,4 +182,21 @@ TEST(TrailFile, NotReadWithoutATrailFile) {
   r.run({"map", "none"});
   EXPECT_EQ(r.console.output.find("reading trail data file"), std::string::npos);
   EXPECT_EQ(r.session.trails_present, 0);
+}
+
+TEST(TrailFile, DrawingReadsTheStoreInStep) {
+  // A trail with no point in the area, then one whose first point lies 2 map
+  // units east of the first column.
+  TrailRun r(flat(), "1 9 " + pt(200, 200) + "2 1 12 " + pt(2.5, 30.5) + pt(30.5, 30.5) + "2 3");
+  ASSERT_EQ(r.store(), "1 9 2 1 12 3 30 100 30 30 100 2 0");
+  Session& s = r.session;
+  s.basis.forward[1] = 1;  // level, due north
+  s.basis.right[0] = 1;
+  s.basis.up[2] = 1;
+  display_graphics_mode(s.display);
+  r.console.output.clear();
+  draw_trails(s);
+  EXPECT_EQ(r.console.output, "");
+  EXPECT_EQ(s.trails_present, 1);
+  EXPECT_EQ(s.display.colour, 12);
 }
