@@ -7,8 +7,9 @@
 
 #include "session/session.h"
 
+// The viewer has one thread: the stream needs no lock around every line.
 void ps_write(Session& s, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), s.ps_file.get());
+  fwrite_unlocked(text.data(), 1, text.size(), s.ps_file.get());
 }
 
 // "%.2f %.2f op\n" with page x (from the row) first, the numbers copied from

@@ -31,16 +31,17 @@ std::size_t ps_number(PsNumbers& numbers, double scale, double offset, i16 value
   auto& block = numbers.blocks[index >> 8];
   if (!block) block = std::make_unique<PsNumberBlock>();
   const unsigned slot = index & 255u;
-  std::size_t n = block->length[slot];
-  if (n == 0) {
-    n = format(scale, offset, value, out);
-    // A text too long for the block (a mapping far beyond the page) is
-    // formatted afresh every time.
-    if (n == 0 || n > sizeof block->text[slot]) return n;
-    block->length[slot] = static_cast<std::uint8_t>(n);
-    std::memcpy(block->text[slot], out, n);
+  const std::size_t n = block->length[slot];
+  if (n != 0) {
+    // The whole cell: out has room, and only the first n bytes count.
+    std::memcpy(out, block->text[slot], ps_number_cell);
     return n;
   }
-  std::memcpy(out, block->text[slot], n);
-  return n;
+  const std::size_t formatted = format(scale, offset, value, out);
+  // A text too long for a cell (a mapping far beyond the page) is
+  // formatted afresh every time.
+  if (formatted == 0 || formatted > ps_number_cell) return formatted;
+  block->length[slot] = static_cast<std::uint8_t>(formatted);
+  std::memcpy(block->text[slot], out, formatted);
+  return formatted;
 }

@@ -14,10 +14,12 @@
 // a sign, the point and two decimals.
 constexpr std::size_t ps_number_room = 320;
 
-// Texts of 256 consecutive screen coordinates.
+// Texts of 256 consecutive screen coordinates, each in a 16-byte cell so
+// that it is copied as one piece.
+constexpr std::size_t ps_number_cell = 16;
 struct PsNumberBlock {
-  std::uint8_t length[256] = {};  // 0: not formatted yet
-  char text[256][15];             // the text, without terminator
+  std::uint8_t length[256] = {};     // 0: not formatted yet
+  char text[256][ps_number_cell];    // the text, without terminator
 };
 
 struct PsNumbers {
