@@ -1,3 +1,4 @@
+// The view tests' maps, built in code, and the reply to a session's last line.
 #include "support/view_maps.h"
 
 MapFixture survey_map() {

@@ -10,7 +10,7 @@
 // y_first 3787050, origins 360000 and 3780000), tied to longitude 118 W and
 // latitude 34 N by a bilinear transform with a small grid convergence and
 // cross terms; its first estimates are the inverse of the linear part. A
-// hill stands at column 250, row 180; the target and the eye start on it.
+// hill stands at column 250, row 180; the target starts on its southern slope.
 MapFixture survey_map();
 
 // flat_map(101, 101) with posts 100 + column metres: the ground rises one

@@ -111,7 +111,7 @@ TEST(MovementCommands, Sessions) {
     SCOPED_TRACE(c.name);
     const SlopeRun r(c.typed);
     EXPECT_EQ(last_reply(r.console.output), status_block(c));
-    if (c.message != ok) expect_same_view(r.view(), start.view());
+    if (std::string(c.message) != ok) expect_same_view(r.view(), start.view());
   }
 }
 
@@ -177,7 +177,7 @@ TEST(MovementCommands, ThirtySixTurnsComeBackWithinAFewHundredThousandthsOfADegr
   auto bearing = [](const ViewGeometry& v, bool eye) {
     const double dx = eye ? v.view_x - v.target_x : v.target_x - v.view_x;
     const double dy = eye ? v.view_y - v.target_y : v.target_y - v.view_y;
-    return std::atan2(dy, dx) * 180.0 / M_PI;
+    return std::atan2(dy, dx) * 45.0 / std::atan(1.0);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.turn);

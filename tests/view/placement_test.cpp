@@ -76,7 +76,7 @@ TEST(PlacementCommands, Sessions) {
     EXPECT_EQ(last_reply(r.console.output), status_block(c));
     const ViewGeometry& v = r.session.view;
     EXPECT_EQ(v.step, v.skip + 1);
-    if (c.message == rejected) {
+    if (std::string(c.message) == rejected) {
       // Nothing changes, not even below the printed digits.
       EXPECT_EQ(v.target_x, first.target_x);
       EXPECT_EQ(v.target_y, first.target_y);
