@@ -46,11 +46,9 @@ struct BenchSession {
     console.lines = {"map", trails ? "trails" : "no trails", "sk" + std::to_string(skip)};
     session.folder = folder.path;
     const int status = run_session(session);
-    session.view.skip = static_cast<i16>(skip);
-    session.view.step = static_cast<i16>(skip + 1);
     session.ps_file.reset(std::fopen("/dev/null", "w"));
-    ready = status == 0 && session.map.nx == n && session.trails_present == (trails ? 1 : 0) &&
-            session.ps_file;
+    ready = status == 0 && session.map.nx == n && session.view.skip == skip &&
+            session.trails_present == (trails ? 1 : 0) && session.ps_file;
   }
 
   Continue command(const char* line) {

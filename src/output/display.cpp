@@ -4,6 +4,8 @@
 #include "output/display.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <cstdlib>
 
 const std::uint8_t palette_rgb[16][3] = {
@@ -36,36 +38,82 @@ void display_move(Display& d, int x, int y) {
 
 void display_colour(Display& d, int colour) { d.colour = static_cast<std::uint8_t>(colour & 15); }
 
-static void put_pixel(Display& d, int x, int y) {
-  if (x < 0 || x >= picture_width || y < 0 || y >= picture_height) return;
-  d.pixels[static_cast<std::size_t>(y) * picture_width + static_cast<std::size_t>(x)] = d.colour;
-}
+namespace {
+// Division rounding toward minus infinity, for a positive divisor.
+std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) { return -floor_div(-a, b); }
 
-// Bresenham's line, both end points included. A line whose two ends lie
-// beyond the same edge of the raster cannot touch it and is skipped whole.
+// The steps k at which start + sign * k lies in 0 .. size - 1.
+void steps_on_axis(int start, int sign, int size, std::int64_t& lo, std::int64_t& hi) {
+  lo = sign > 0 ? -start : start - (size - 1);
+  hi = sign > 0 ? size - 1 - start : start;
+}
+}  // namespace
+
+// Bresenham's line, both end points included, with the error term of the
+// symmetric form: err = dx + dy at the start, dy added at every x step and
+// dx at every y step (dy is minus the row extent). The walk takes one step
+// along the longer axis (x when the extents are equal) at every pixel, and
+// after k such steps it stands floor((2 m k + M) / 2M) steps along the other
+// axis (M, m: the longer and the shorter extent). So the pixels it sets on
+// the raster are found without walking off it: the range of k whose pixel
+// lies on the raster is worked out, and the walk starts at the first of
+// them with the error term it would have had there.
 void display_line(Display& d, int x, int y) {
-  int x0 = d.current_x, y0 = d.current_y;
+  const int x0 = d.current_x, y0 = d.current_y;
   d.current_x = x;
   d.current_y = y;
   if (d.pixels.empty()) return;
-  if ((x0 < 0 && x < 0) || (y0 < 0 && y < 0) ||
-      (x0 >= picture_width && x >= picture_width) || (y0 >= picture_height && y >= picture_height)) {
-    return;
-  }
   const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
   const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    put_pixel(d, x0, y0);
-    if (x0 == x && y0 == y) break;
-    const int e2 = 2 * err;
+  const bool x_major = dx >= -dy;
+  const std::int64_t M = x_major ? dx : -dy, m = x_major ? -dy : dx;
+
+  // 1. Steps whose pixel is on the raster along the longer axis...
+  std::int64_t lo, hi;
+  if (x_major) {
+    steps_on_axis(x0, sx, picture_width, lo, hi);
+  } else {
+    steps_on_axis(y0, sy, picture_height, lo, hi);
+  }
+  lo = std::max<std::int64_t>(lo, 0);
+  hi = std::min(hi, M);
+  // 2. ...and along the shorter one, where the offset j(k) never decreases:
+  // j(k) >= j_lo from k = ceil((2M j_lo - M) / 2m), j(k) <= j_hi up to
+  // k = ceil((2M j_hi + M) / 2m) - 1.
+  std::int64_t j_lo, j_hi;
+  if (x_major) {
+    steps_on_axis(y0, sy, picture_height, j_lo, j_hi);
+  } else {
+    steps_on_axis(x0, sx, picture_width, j_lo, j_hi);
+  }
+  j_lo = std::max<std::int64_t>(j_lo, 0);
+  j_hi = std::min(j_hi, m);
+  if (j_lo > j_hi || lo > hi) return;
+  if (m > 0) {
+    lo = std::max(lo, ceil_div(2 * M * j_lo - M, 2 * m));
+    hi = std::min(hi, ceil_div(2 * M * j_hi + M, 2 * m) - 1);
+  }
+  if (lo > hi) return;
+
+  // 3. The walk from step lo, as it would have arrived there.
+  const std::int64_t j = M > 0 ? floor_div(2 * m * lo + M, 2 * M) : 0;
+  const std::int64_t steps_x = x_major ? lo : j, steps_y = x_major ? j : lo;
+  int px = x0 + sx * static_cast<int>(steps_x), py = y0 + sy * static_cast<int>(steps_y);
+  std::int64_t err = static_cast<std::int64_t>(dx) * (1 + steps_y) + static_cast<std::int64_t>(dy) * (1 + steps_x);
+  std::uint8_t* const pixels = d.pixels.data();
+  for (std::int64_t k = lo;; ++k) {
+    assert(px >= 0 && px < picture_width && py >= 0 && py < picture_height);
+    pixels[static_cast<std::size_t>(py) * picture_width + static_cast<std::size_t>(px)] = d.colour;
+    if (k == hi) break;
+    const std::int64_t e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
-      x0 += sx;
+      px += sx;
     }
     if (e2 <= dx) {
       err += dx;
-      y0 += sy;
+      py += sy;
     }
   }
 }
