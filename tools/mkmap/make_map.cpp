@@ -216,8 +216,9 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
   wo->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int)));
   wo->panSrcBands[0] = wo->panDstBands[0] = 1;
   wo->eResampleAlg = GRA_Bilinear;
+  GDALRasterBand* band = src->GetRasterBand(1);
   int has_no_data = 0;
-  const double src_no_data = src->GetRasterBand(1)->GetNoDataValue(&has_no_data);
+  const double src_no_data = band->GetNoDataValue(&has_no_data);
   if (has_no_data) {
     wo->padfSrcNoDataReal = static_cast<double*>(CPLMalloc(sizeof(double)));
     wo->padfSrcNoDataReal[0] = src_no_data;
@@ -246,15 +247,20 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
     return false;
   }
 
-  // 6. Whole metres; no data, sea and ground below it become 0.
+  // 6. Whole metres; no data, sea and ground below it become 0. The warp
+  // moves the stored values; a band's scale and offset (netCDF, packed
+  // GeoTIFF) turn them into heights, and being linear they commute with the
+  // bilinear interpolation.
+  const double scale = band->GetScale(), offset = band->GetOffset();
   made.posts.resize(count);
   for (int i = 0; i < nx; ++i)
     for (int k = 0; k < ny; ++k) {
-      const double value = static_cast<double>(
+      const double stored = static_cast<double>(
           values[static_cast<std::size_t>(ny - 1 - k) * static_cast<std::size_t>(nx) +
                  static_cast<std::size_t>(i)]);
+      const double value = stored * scale + offset;
       i16 post = 0;
-      if (std::isfinite(value) && value >= 0.5 && value > no_data)
+      if (stored != no_data && std::isfinite(value) && value >= 0.5)
         post = static_cast<i16>(std::min(std::round(value), 32767.0));
       else
         ++made.zero_posts;

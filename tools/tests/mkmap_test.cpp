@@ -226,6 +226,27 @@ TEST(MakeMap, ConeGivesPeakAtTargetAndSeaAtZero) {
   EXPECT_NEAR(eye[2], h.coef[20], 0.5);
 }
 
+// Stored values with a scale and an offset are heights only after both.
+TEST(MakeMap, ScaledBandGivesHeights) {
+  ScratchFolder folder;
+  write_lonlat_geotiff(folder.file("dem.tif"), 10.0, 47.0, 0.1,
+                       [](double, double) { return 1234.0; });
+  GDALAllRegister();
+  GDALDataset* tiff = static_cast<GDALDataset*>(GDALOpen(folder.file("dem.tif").c_str(), GA_Update));
+  tiff->GetRasterBand(1)->SetScale(0.5);
+  tiff->GetRasterBand(1)->SetOffset(10);
+  GDALClose(tiff);
+  MapRequest rq;
+  rq.raster_path = folder.file("dem.tif");
+  rq.centre_lon = 10;
+  rq.centre_lat = 47;
+  rq.nx = rq.ny = 20;
+  MadeMap made;
+  std::string error;
+  ASSERT_TRUE(make_map(rq, made, error)) << error;
+  for (i16 post : made.posts) ASSERT_EQ(post, 627);
+}
+
 TEST(MakeMap, RefusesWhatItCannotMake) {
   ScratchFolder folder;
   write_lonlat_geotiff(folder.file("dem.tif"), 10.0, 47.0, 0.1,
