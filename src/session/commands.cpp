@@ -2,6 +2,9 @@
 // order, and hands the line to the subsystem that owns the command.
 #include "session/commands.h"
 
+#include "output/postscript_page.h"
+#include "render/direct_renderer.h"
+#include "render/hidden_renderer.h"
 #include "session/session.h"
 
 Continue reject_line(Session& s) {
@@ -13,6 +16,22 @@ Continue dispatch(Session& s) {
   const char* c = s.command_line;  // c[0] is position 1
   // 1. Show the status again.
   if (c[0] == 's' && c[1] == 'h') return Continue::top;
+  // 5. A PostScript page of the current view.
+  if (c[0] == 'p' && c[1] == 's') {
+    write_ps_page(s);
+    return Continue::top;
+  }
+  // 6.-7. The drawings; the picture stays up and the next line is read at once.
+  if (c[0] == 'f') {
+    s.render_mode = 1;
+    draw_terrain_direct(s);
+    return Continue::read;
+  }
+  if (c[0] == 'v') {
+    s.render_mode = 0;
+    draw_hidden_view(s);
+    return Continue::read;
+  }
   // 13. End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);
