@@ -13,12 +13,12 @@
 #include "render/view_quadrant.h"
 #include "session/session.h"
 
-namespace {
-bool inside(FramePoint c) {
+bool corner_inside_frame(FramePoint c) {
   const double x = widen(c.sx), y = widen(c.sy);
   return x >= 0.0 && x < 639.4 && y >= 0.0 && y < 479.4;
 }
 
+namespace {
 bool finite(FramePoint c) { return std::isfinite(c.sx) && std::isfinite(c.sy); }
 
 enum class Cell { drawn, skipped, right_of_frame };
@@ -35,7 +35,7 @@ Cell draw_cell(Session& s, int j, int step) {
   const FramePoint c[4] = {corner(0, j - step), corner(0, j), corner(1, j - step), corner(1, j)};
   // 2. One corner inside: the closed outline 1-2-4-3-1. A corner at the eye
   // has no position, and a cell with one is left out.
-  if (std::any_of(c, c + 4, inside) && std::all_of(c, c + 4, finite)) {
+  if (std::any_of(c, c + 4, corner_inside_frame) && std::all_of(c, c + 4, finite)) {
     auto at = [](float v) { return trunc16(widen(v)); };
     plot_move(s, at(c[0].sx), at(c[0].sy));
     plot_line(s, at(c[1].sx), at(c[1].sy));

@@ -2,6 +2,7 @@
 // the eye with nothing hidden, then the trails and the heading scale. Draws
 // through the plot device.
 #pragma once
+#include "render/projection.h"
 
 struct Session;
 
@@ -10,3 +11,7 @@ struct Session;
 // written. Leaves the coverage grid alone. A degenerate view draws no
 // terrain and no trails.
 void draw_terrain_direct(Session& s);
+
+// A cell corner is inside the frame when 0 <= sx < 639.4 and 0 <= sy < 479.4,
+// the float position compared in double.
+bool corner_inside_frame(FramePoint c);
