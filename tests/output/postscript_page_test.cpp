@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "render/hidden_renderer.h"
 #include "support/scene.h"
 
 namespace {
@@ -85,4 +87,26 @@ TEST(PostScriptPage, ViewWhollyBehindTheEye) {
     return;
   }
   EXPECT_EQ(text, read_golden("behind"));
+}
+
+TEST(PostScriptPage, FirstMoveOfAPageIsAlwaysWritten) {
+  // Where the page's first move goes, read from a recording of the view.
+  PageScene probe(6, 0, 0, -20);
+  probe.record();
+  draw_hidden_view(probe.s);
+  const std::string drawn = probe.drawn();
+  ASSERT_EQ(drawn.substr(0, 6), "C 7 M ");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(drawn.c_str() + 6, "%d %d", &x, &y), 2);
+
+  // An earlier drawing ended exactly there: the page still starts its path
+  // with a move, so it never begins with a line that has no current point.
+  PageScene scene(6, 0, 0, -20);
+  scene.s.plot.last_line_x = static_cast<i16>(x);
+  scene.s.plot.last_line_y = static_cast<i16>(y);
+  scene.s.plot.last_line_known = true;
+  write_ps_page(scene.s);
+  const std::string text = scene.psout();
+  const std::string page = text.substr(text.find(".5 .5 .5 c\n") + 11);
+  EXPECT_EQ(page.substr(page.find('\n') - 2, 3), " m\n") << page.substr(0, 40);
 }
