@@ -4,6 +4,7 @@
 #include "render/direct_renderer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "output/plot_device.h"
@@ -13,19 +14,31 @@
 #include "render/view_quadrant.h"
 #include "session/session.h"
 
-bool corner_inside_frame(FramePoint c) {
+namespace {
+bool inside(FramePoint c) {
   const double x = widen(c.sx), y = widen(c.sy);
   return x >= 0.0 && x < 639.4 && y >= 0.0 && y < 479.4;
 }
 
+bool has_position(FramePoint c) { return std::isfinite(c.sx) && std::isfinite(c.sy); }
+
+bool right_of_frame(FramePoint c) { return widen(c.sx) > 639.0; }
+}  // namespace
+
+CellFate classify_cell(const FramePoint corners[4]) {
+  // 2. One corner inside: drawn whole. A corner at the eye has no position,
+  // and a cell with one is left out.
+  if (std::any_of(corners, corners + 4, inside) && std::all_of(corners, corners + 4, has_position)) {
+    return CellFate::draw;
+  }
+  // 3. Wholly right of the frame, by a looser edge than the inside test.
+  if (std::all_of(corners, corners + 4, right_of_frame)) return CellFate::end_of_line;
+  return CellFate::skip;
+}
+
 namespace {
-bool finite(FramePoint c) { return std::isfinite(c.sx) && std::isfinite(c.sy); }
-
-enum class Cell { drawn, skipped, right_of_frame };
-
-// Draws the cell whose right edge is at post j, or says why it was not
-// drawn.
-Cell draw_cell(Session& s, int j, int step) {
+// The outline of the cell whose right edge is at post j, if it is drawn.
+CellFate draw_cell(Session& s, int j, int step) {
   const ScanLines& b = s.scan;
   auto corner = [&](int slot, int p) {
     return project_point(s.basis, s.view, s.field_half_width, b.line_x[slot][p], b.line_y[slot][p],
@@ -33,26 +46,22 @@ Cell draw_cell(Session& s, int j, int step) {
   };
   // 1. Corners 1, 2 on the previous line, 3, 4 on the current one.
   const FramePoint c[4] = {corner(0, j - step), corner(0, j), corner(1, j - step), corner(1, j)};
-  // 2. One corner inside: the closed outline 1-2-4-3-1. A corner at the eye
-  // has no position, and a cell with one is left out.
-  if (std::any_of(c, c + 4, corner_inside_frame) && std::all_of(c, c + 4, finite)) {
+  const CellFate fate = classify_cell(c);
+  if (fate == CellFate::draw) {
+    // The closed path 1-2-4-3-1, each coordinate truncated toward zero.
     auto at = [](float v) { return trunc16(widen(v)); };
     plot_move(s, at(c[0].sx), at(c[0].sy));
     plot_line(s, at(c[1].sx), at(c[1].sy));
     plot_line(s, at(c[3].sx), at(c[3].sy));
     plot_line(s, at(c[2].sx), at(c[2].sy));
     plot_line(s, at(c[0].sx), at(c[0].sy));
-    return Cell::drawn;
   }
-  // 3. Wholly right of the frame (a looser edge than the inside test).
-  if (std::all_of(c, c + 4, [](FramePoint p) { return widen(p.sx) > 639.0; })) {
-    return Cell::right_of_frame;
-  }
-  return Cell::skipped;
+  return fate;
 }
 
 void draw_cells(Session& s) {
   const int step = s.view.step;
+  assert(step >= 1);  // the view commands keep skip >= 0 and below 32767
   const int lines = s.quadrant.scan_line_count;
   const int points = s.quadrant.scan_point_count;
   ScanLines& b = s.scan;
@@ -65,12 +74,12 @@ void draw_cells(Session& s) {
     if (!keep_drawing) break;
     keep_drawing = nothing_drawn_yet;
     for (int j = step; j < points; j += step) {
-      const Cell cell = draw_cell(s, j, step);
-      if (cell == Cell::drawn) {
+      const CellFate fate = draw_cell(s, j, step);
+      if (fate == CellFate::draw) {
         keep_drawing = true;
         nothing_drawn_yet = false;
-      } else if (cell == Cell::right_of_frame) {
-        break;
+      } else if (fate == CellFate::end_of_line) {
+        break;  // the rest of the line lies right of the frame too
       }
     }
     // The current line becomes the previous one, however the cells ended.

@@ -12,6 +12,9 @@ struct Session;
 // terrain and no trails.
 void draw_terrain_direct(Session& s);
 
-// A cell corner is inside the frame when 0 <= sx < 639.4 and 0 <= sy < 479.4,
-// the float position compared in double.
-bool corner_inside_frame(FramePoint c);
+// What becomes of a cell with the given projected corners: drawn when a
+// corner is inside the frame (0 <= sx < 639.4 and 0 <= sy < 479.4, the float
+// compared in double) and every corner has a position; the end of its line
+// when all four lie right of sx = 639.0; otherwise skipped.
+enum class CellFate { draw, skip, end_of_line };
+CellFate classify_cell(const FramePoint corners[4]);

@@ -4,6 +4,7 @@
 #include "render/hidden_renderer.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "output/plot_device.h"
 #include "render/heading_scale.h"
@@ -62,6 +63,7 @@ void shift_slots(ScanLines& b, int points) {
 
 void draw_mesh(Session& s) {
   const int step = s.view.step;
+  assert(step >= 1);  // the view commands keep skip >= 0 and below 32767
   const int lines = s.quadrant.scan_line_count;
   // 6. The nearest line, always in full.
   fill_scan_line(s, 0, static_cast<i16>(lines - 1));

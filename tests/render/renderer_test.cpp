@@ -34,18 +34,35 @@ struct NorthScene : Scene {
 };
 }  // namespace
 
-TEST(DirectRenderer, CornerInsideFrame) {
+TEST(DirectRenderer, CellFate) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const FramePoint far_left{-100, 100};
   struct Case {
-    float sx, sy;
-    bool inside;
+    const char* name;
+    FramePoint corners[4];
+    CellFate fate;
   } cases[] = {
-      {639.3f, 100, true},  {639.4f, 100, false}, {0, 0, true},       {0, -0.5f, false},
-      {-0.1f, 10, false},   {10, 479.39999f, true},  // below 479.4 as a double, though it rounds to 479.4f
-      {10, 479.4f, true},   {10, 479.40002f, false},
+      {"a corner at (639.3, 100) is inside", {{639.3f, 100}, far_left, far_left, far_left}, CellFate::draw},
+      {"a corner at (639.4, 100) is not", {{639.4f, 100}, far_left, far_left, far_left}, CellFate::skip},
+      {"a corner at (0, 0) is inside", {{0, 0}, far_left, far_left, far_left}, CellFate::draw},
+      {"a corner at sy = -0.5 is not", {{10, -0.5f}, far_left, far_left, far_left}, CellFate::skip},
+      // 479.4f lies just below 479.4: inside when compared in double.
+      {"a corner at sy = 479.4f is inside", {{10, 479.4f}, far_left, far_left, far_left}, CellFate::draw},
+      {"a corner at sy = 479.40002f is not", {{10, 479.40002f}, far_left, far_left, far_left}, CellFate::skip},
+      {"all corners at (639.2, 100): drawn", {{639.2f, 100}, {639.2f, 100}, {639.2f, 100}, {639.2f, 100}},
+       CellFate::draw},
+      {"all corners at (639.2, 500): the end of the line",
+       {{639.2f, 500}, {639.2f, 500}, {639.2f, 500}, {639.2f, 500}}, CellFate::end_of_line},
+      {"all corners at (639.0, 500): the line goes on",
+       {{639.0f, 500}, {639.0f, 500}, {639.0f, 500}, {639.0f, 500}}, CellFate::skip},
+      {"corners outside on all sides, edges across the frame",
+       {{-10, 240}, {320, -10}, {650, 240}, {320, 490}}, CellFate::skip},
+      {"a corner at the eye leaves the cell out", {{100, 100}, {nan, nan}, {110, 100}, {100, 110}},
+       CellFate::skip},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.sx << ", " << c.sy << ")");
-    EXPECT_EQ(corner_inside_frame({c.sx, c.sy}), c.inside);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(classify_cell(c.corners), c.fate);
   }
 }
 
