@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "output/postscript_page.h"
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
 #include "render/horizon.h"
@@ -220,4 +221,44 @@ TEST(Renderers, ScreenDrawingShowsThePictureAndPostScriptLeavesItAlone) {
     EXPECT_FALSE(s.display.capture_text);
     EXPECT_NE(scene.psout(), "");
   }
+}
+
+TEST(Renderers, CoverageBelongsToTheHiddenLineDrawing) {
+  NorthScene scene(6, 6, 0);
+  HorizonClipper& c = scene.s.clipper;
+  c.coverage[3][3] = 77;
+  draw_terrain_direct(scene.s);  // the trails after "f" test against what "v" left
+  EXPECT_EQ(c.coverage[3][3], 77);
+  draw_hidden_view(scene.s);     // every hidden-line drawing starts afresh
+  EXPECT_EQ(c.coverage[3][3], 0);
+  EXPECT_NE(c.coverage[40][59], 0);
+}
+
+TEST(Renderers, TextPrintedDuringAScreenDrawingGoesIntoThePicture) {
+  // Records, for every piece of console text, whether the display was
+  // taking text into the picture at that moment.
+  struct CaptureConsole : Console {
+    const Display* display = nullptr;
+    std::string flags;
+    void write(std::string_view) override { flags += display->capture_text ? 'p' : 'c'; }
+    bool read_line(std::string&) override { return false; }
+  } console;
+  Session s(console);
+  console.display = &s.display;
+  init_arena(s.arena);
+  s.map.nx = s.map.ny = 6;
+  for (int i = 0; i < 6; ++i) {
+    for (int k = 0; k < 6; ++k) grid_put(s, static_cast<i16>(i), static_cast<i16>(k), 0);
+  }
+  s.view.view_x = 7.5, s.view.view_y = -300, s.view.view_z = 200;
+  s.view.target_x = 7.5, s.view.target_y = 7.5;
+  ScratchFolder folder;
+  s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
+
+  draw_hidden_view(s);
+  draw_terrain_direct(s);
+  EXPECT_EQ(console.flags, "pp");  // the two heading scales, in the picture
+  EXPECT_FALSE(s.display.capture_text);
+  write_ps_page(s);
+  EXPECT_EQ(console.flags, "ppc");  // a page's scale goes to the console only
 }
