@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_terrain.h"
+#include "render/projection.h"
 #include "session/commands.h"
 #include "session/session.h"
 #include "support/session_runner.h"
@@ -75,9 +76,37 @@ void drawing(benchmark::State& state, const char* command, int n, int skip, bool
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n * n);
 }
+// The floor of any perspective drawing of the grid: every post read once
+// through grid_get and projected, nothing drawn.
+void floor_case(benchmark::State& state, int n) {
+  BenchSession b(n, 0, false);
+  if (!b.ready) {
+    state.SkipWithError("the session did not start on the benchmark map");
+    return;
+  }
+  Session& s = b.session;
+  compute_view_basis(s.basis, s.view);
+  const double x_base = static_cast<double>(s.map.x_first - s.map.x_origin) / 10.0;
+  const double y_base = static_cast<double>(s.map.y_first - s.map.y_origin) / 10.0;
+  for (auto _ : state) {
+    for (i16 i = 0; i < s.map.nx; ++i) {
+      for (i16 k = 0; k < s.map.ny; ++k) {
+        const i16 h = grid_get(s, i, k);
+        const FramePoint p = project_point(s.basis, s.view, s.field_half_width, to_float(x_base + 3 * i),
+                                           to_float(y_base + 3 * k), to_float(h / 10.0));
+        benchmark::DoNotOptimize(p);
+      }
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n * n);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int n : {100, 200, 400}) {
+    const std::string name = "floor/" + std::to_string(n) + "x" + std::to_string(n);
+    benchmark::RegisterBenchmark(name.c_str(), floor_case, n)->Unit(benchmark::kMillisecond);
+  }
   for (const char* command : {"v", "f", "ps"}) {
     for (int n : {100, 200, 400}) {
       for (int skip : {0, 1, 4}) {
