@@ -38,12 +38,25 @@ CellFate classify_cell(const FramePoint corners[4]) {
 }
 
 namespace {
+// Frame positions of the posts of the previous line (slot 0) and the current
+// one (slot 1), each projected when a cell first needs it. A corner shared
+// with the neighbouring cell, or with the next line's cells, is the same
+// projection of the same stored point, so it is made once.
+struct Corners {
+  FramePoint at[2][max_grid_posts];
+  bool known[2][max_grid_posts];
+};
+
 // The outline of the cell whose right edge is at post j, if it is drawn.
-CellFate draw_cell(Session& s, int j, int step) {
+CellFate draw_cell(Session& s, Corners& corners, int j, int step) {
   const ScanLines& b = s.scan;
   auto corner = [&](int slot, int p) {
-    return project_point(s.basis, s.view, s.field_half_width, b.line_x[slot][p], b.line_y[slot][p],
-                         b.line_z[slot][p]);
+    if (!corners.known[slot][p]) {
+      corners.at[slot][p] = project_point(s.basis, s.view, s.field_half_width, b.line_x[slot][p],
+                                          b.line_y[slot][p], b.line_z[slot][p]);
+      corners.known[slot][p] = true;
+    }
+    return corners.at[slot][p];
   };
   // 1. Corners 1, 2 on the previous line, 3, 4 on the current one.
   const FramePoint c[4] = {corner(0, j - step), corner(0, j), corner(1, j - step), corner(1, j)};
@@ -66,6 +79,7 @@ void draw_cells(Session& s) {
   const int lines = s.quadrant.scan_line_count;
   const int points = s.quadrant.scan_point_count;
   ScanLines& b = s.scan;
+  Corners corners{};
   // 5.-6. The farthest line first.
   fill_scan_line(s, 0, 0);
   bool keep_drawing = true, nothing_drawn_yet = true;
@@ -75,7 +89,7 @@ void draw_cells(Session& s) {
     if (!keep_drawing) break;
     keep_drawing = nothing_drawn_yet;
     for (int j = step; j < points; j += step) {
-      const CellFate fate = draw_cell(s, j, step);
+      const CellFate fate = draw_cell(s, corners, j, step);
       if (fate == CellFate::draw) {
         keep_drawing = true;
         nothing_drawn_yet = false;
@@ -87,6 +101,9 @@ void draw_cells(Session& s) {
     std::copy_n(b.line_x[1], points, b.line_x[0]);
     std::copy_n(b.line_y[1], points, b.line_y[0]);
     std::copy_n(b.line_z[1], points, b.line_z[0]);
+    std::copy_n(corners.at[1], points, corners.at[0]);
+    std::copy_n(corners.known[1], points, corners.known[0]);
+    std::fill_n(corners.known[1], points, false);
   }
 }
 }  // namespace
