@@ -6,12 +6,6 @@
 #include <cstring>
 
 namespace {
-std::uint64_t bits_of(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
 std::size_t format(double scale, double offset, i16 value, char* out) {
   const double page = value * scale + offset;
   const int n = std::snprintf(out, ps_number_room, "%.2f", page);
@@ -19,29 +13,20 @@ std::size_t format(double scale, double offset, i16 value, char* out) {
 }
 }  // namespace
 
-std::size_t ps_number(PsNumbers& numbers, double scale, double offset, i16 value, char* out) {
-  // Compared by bit pattern: a mapping that differs only in the sign of a
-  // zero can still give other texts.
-  if (bits_of(scale) != numbers.scale_bits || bits_of(offset) != numbers.offset_bits) {
+std::size_t ps_number_first(PsNumbers& numbers, double scale, double offset, i16 value, char* out) {
+  if (ps_mapping_bits(scale) != numbers.scale_bits || ps_mapping_bits(offset) != numbers.offset_bits) {
     for (auto& block : numbers.blocks) block.reset();
-    numbers.scale_bits = bits_of(scale);
-    numbers.offset_bits = bits_of(offset);
+    numbers.scale_bits = ps_mapping_bits(scale);
+    numbers.offset_bits = ps_mapping_bits(offset);
   }
   const unsigned index = static_cast<unsigned>(value + 32768);
   auto& block = numbers.blocks[index >> 8];
   if (!block) block = std::make_unique<PsNumberBlock>();
-  const unsigned slot = index & 255u;
-  const std::size_t n = block->length[slot];
-  if (n != 0) {
-    // The whole cell: out has room, and only the first n bytes count.
-    std::memcpy(out, block->text[slot], ps_number_cell);
-    return n;
-  }
-  const std::size_t formatted = format(scale, offset, value, out);
+  const std::size_t n = format(scale, offset, value, out);
   // A text too long for a cell (a mapping far beyond the page) is
   // formatted afresh every time.
-  if (formatted == 0 || formatted > ps_number_cell) return formatted;
-  block->length[slot] = static_cast<std::uint8_t>(formatted);
-  std::memcpy(block->text[slot], out, formatted);
-  return formatted;
+  if (n == 0 || n > ps_number_cell) return n;
+  block->length[index & 255u] = static_cast<std::uint8_t>(n);
+  std::memcpy(block->text[index & 255u], out, n);
+  return n;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "session/numeric.h"
@@ -28,8 +29,29 @@ struct PsNumbers {
   std::array<std::unique_ptr<PsNumberBlock>, 256> blocks;  // by high byte of the coordinate + 32768; made on first use
 };
 
+// The bit pattern of a mapping value. Compared as bits: a mapping that
+// differs only in the sign of a zero can still give other texts.
+inline std::uint64_t ps_mapping_bits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// Formats a text not kept yet (or kept for another mapping, which drops
+// all kept texts first) into out and keeps it.
+std::size_t ps_number_first(PsNumbers& numbers, double scale, double offset, i16 value, char* out);
+
 // Writes the "%.2f" text of value * scale + offset (computed in double
 // precision, exactly as written) at out, without terminator, and returns its
-// length; out must hold ps_number_room bytes. A different mapping than the
-// one of the kept texts drops them first.
-std::size_t ps_number(PsNumbers& numbers, double scale, double offset, i16 value, char* out);
+// length; out must hold ps_number_room bytes.
+inline std::size_t ps_number(PsNumbers& numbers, double scale, double offset, i16 value, char* out) {
+  const unsigned index = static_cast<unsigned>(value + 32768);
+  const PsNumberBlock* block = numbers.blocks[index >> 8].get();
+  if (block && block->length[index & 255u] != 0 && ps_mapping_bits(scale) == numbers.scale_bits &&
+      ps_mapping_bits(offset) == numbers.offset_bits) {
+    // The whole cell: out has room, and only the first bytes count.
+    std::memcpy(out, block->text[index & 255u], ps_number_cell);
+    return block->length[index & 255u];
+  }
+  return ps_number_first(numbers, scale, offset, value, out);
+}
