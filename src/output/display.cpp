@@ -4,7 +4,6 @@
 #include "output/display.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 
@@ -96,24 +95,28 @@ void display_line(Display& d, int x, int y) {
   }
   if (lo > hi) return;
 
-  // 3. The walk from step lo, as it would have arrived there.
+  // 3. The walk from step lo, as it would have arrived there. On the
+  // raster the error term stays within -2 * |dy| .. 2 * dx, so it fits an
+  // int again.
   const std::int64_t j = M > 0 ? floor_div(2 * m * lo + M, 2 * M) : 0;
   const std::int64_t steps_x = x_major ? lo : j, steps_y = x_major ? j : lo;
-  int px = x0 + sx * static_cast<int>(steps_x), py = y0 + sy * static_cast<int>(steps_y);
-  std::int64_t err = static_cast<std::int64_t>(dx) * (1 + steps_y) + static_cast<std::int64_t>(dy) * (1 + steps_x);
-  std::uint8_t* const pixels = d.pixels.data();
+  const int px = x0 + sx * static_cast<int>(steps_x), py = y0 + sy * static_cast<int>(steps_y);
+  int err = static_cast<int>(static_cast<std::int64_t>(dx) * (1 + steps_y) +
+                             static_cast<std::int64_t>(dy) * (1 + steps_x));
+  std::uint8_t* pixel = d.pixels.data() + static_cast<std::ptrdiff_t>(py) * picture_width + px;
+  const std::ptrdiff_t row_step = static_cast<std::ptrdiff_t>(sy) * picture_width;
+  const std::uint8_t colour = d.colour;
   for (std::int64_t k = lo;; ++k) {
-    assert(px >= 0 && px < picture_width && py >= 0 && py < picture_height);
-    pixels[static_cast<std::size_t>(py) * picture_width + static_cast<std::size_t>(px)] = d.colour;
+    *pixel = colour;
     if (k == hi) break;
-    const std::int64_t e2 = 2 * err;
+    const int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
-      px += sx;
+      pixel += sx;
     }
     if (e2 <= dx) {
       err += dx;
-      py += sy;
+      pixel += row_step;
     }
   }
 }
