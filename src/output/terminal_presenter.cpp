@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "output/display_text.h"
 
 namespace {
 // Braille dot bits by column and row of the cell (U+2800 block).
@@ -24,18 +27,21 @@ void append_braille(std::string& out, unsigned bits) {
   out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
 }
 
-// Terminal lines the text takes at this width, not counting a final newline.
-int text_line_count(const std::string& text, int columns) {
-  int lines = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const int length = static_cast<int>(end - start);
-    lines += std::max(1, (length + columns - 1) / columns);
-    start = end + 1;
+// The drawing's text in the rows it takes in the picture: a row ends at a
+// newline or after 80 characters. The row the cursor was left on is kept
+// only when something stands in it.
+std::vector<std::string> picture_text_rows(const std::string& text) {
+  std::vector<std::string> rows(1);
+  for (const char c : text) {
+    if (c == '\n') {
+      rows.emplace_back();
+      continue;
+    }
+    rows.back() += c;
+    if (rows.back().size() == static_cast<std::size_t>(text_columns)) rows.emplace_back();
   }
-  return lines;
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
 }
 }  // namespace
 
@@ -44,7 +50,10 @@ std::string terminal_picture(const Display& d, int columns, int rows) {
   columns = std::max(columns, 1);
   if (d.pixels.size() != static_cast<std::size_t>(picture_width) * picture_height) return out;
   // Room for the picture: all rows but the text's and the one the next command is typed on.
-  const int picture_rows = std::max(1, rows - text_line_count(d.text, columns) - 1);
+  const std::vector<std::string> text = picture_text_rows(d.text);
+  int text_lines = 0;
+  for (const std::string& row : text) text_lines += std::max(1, (static_cast<int>(row.size()) + columns - 1) / columns);
+  const int picture_rows = std::max(1, rows - text_lines - 1);
   // Dots are square (a cell is about twice as tall as wide); keep 4:3 and never enlarge.
   int dots_w = std::min(2 * columns, picture_width);
   int dots_h = dots_w * 3 / 4;
@@ -90,8 +99,7 @@ std::string terminal_picture(const Display& d, int columns, int rows) {
     }
     out += "\x1b[0m\n";
   }
-  out += d.text;
-  if (!d.text.empty() && d.text.back() != '\n') out += '\n';
+  for (const std::string& row : text) out += row + "\n";
   return out;
 }
 
