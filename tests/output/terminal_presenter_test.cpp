@@ -48,7 +48,7 @@ TEST(TerminalPicture, FillsTheTerminalKeepingTheShapeAndLeavesRoomForTheText) {
       {200, 60, true, 155, 58},   // tall enough for 58 rows, 4:3 in square dots
       {80, 25, false, 64, 24},    // no text: only the command's line is kept free
       {400, 200, true, 320, 120}, // the picture's own size, never enlarged
-      {20, 60, true, 10, 8},      // narrow: the width decides
+      {20, 60, true, 20, 8},      // narrow: the width decides
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
