@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 int whole_scale(int width, int height) {
@@ -21,6 +22,11 @@ bool WindowPresenter::connect() {
   // Ctrl-C and friends keep ending the program as they do without a window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Without the address of a display there is none to try (and the
+  // attempt would only print complaints of the display libraries).
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // Only a windowing system counts: a driver that takes over the whole
   // screen would hide the console dialogue, and an offscreen one shows nothing.
