@@ -52,8 +52,9 @@ struct Reference {
 // viewer in a folder with a map and no display.
 struct Terminal {
   explicit Terminal(const std::string& folder) : socket("ridgeview-test-" + std::to_string(getpid())) {
-    const std::string viewer = "cd " + shell_quote(folder) + " && exec env -u DISPLAY -u WAYLAND_DISPLAY " +
-                               shell_quote(viewer_binary());
+    // The shell reports the exit status on the screen (tmux itself may lose it).
+    const std::string viewer = "cd " + shell_quote(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                               shell_quote(viewer_binary()) + "; echo \"[exit $?]\"";
     started = tmux("new-session -d -x 200 -y 60 -s viewer " + shell_quote(viewer)) == 0 &&
               tmux("set-option -t viewer remain-on-exit on") == 0;
   }
@@ -73,9 +74,6 @@ struct Terminal {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
-  }
-  std::string exit_status() const {
-    return command_output("tmux -L " + socket + " display-message -p -t viewer '#{pane_dead_status}' 2>/dev/null");
   }
   std::string socket;
   bool started = false;
@@ -146,8 +144,5 @@ TEST(ViewerProgram, OnATerminalUpArrowRepeatsThePreviousCommand) {
   EXPECT_EQ(count(screen, "give map data file name:map\n"), 1u) << screen;
   EXPECT_EQ(count(screen, "enter a command:xyz\n"), 2u) << "the prompt was printed twice or lost\n" << screen;
   terminal.line("q");
-  for (int attempt = 0; attempt < 100 && terminal.exit_status() != "0\n"; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_EQ(terminal.exit_status(), "0\n");
+  EXPECT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
 }
