@@ -32,33 +32,13 @@ Display test_picture() {
   return d;
 }
 
-// Mismatching pixels between the screen and the picture drawn at the given
-// factor in the middle of a black screen.
-long mismatches(const std::vector<std::uint8_t>& screen, const Display& d, int factor) {
-  if (screen.empty()) return -1;
-  const int left = (screen_w - 640 * factor) / 2, top = (screen_h - 480 * factor) / 2;
-  long wrong = 0;
-  for (int y = 0; y < screen_h; ++y) {
-    for (int x = 0; x < screen_w; ++x) {
-      const int px = x - left, py = y - top;
-      const bool inside = px >= 0 && py >= 0 && px < 640 * factor && py < 480 * factor;
-      const std::uint8_t* want = palette_rgb[inside ? display_pixel(d, px / factor, py / factor) : 0];
-      const std::uint8_t* got = &screen[(static_cast<std::size_t>(y) * screen_w + static_cast<std::size_t>(x)) * 3];
-      wrong += got[0] != want[0] || got[1] != want[1] || got[2] != want[2];
-    }
-  }
-  return wrong;
-}
-
 // Serves the window's events until the screen shows the picture (or not at
 // all, factor 0), for at most a few seconds; the last count of mismatches.
 long settle(WindowPresenter& window, const VirtualDisplay& x, const Display& d, int factor) {
-  Display black;
-  display_graphics_mode(black);
   long wrong = -1;
   for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
     window.keep_waiting();
-    wrong = mismatches(x.screenshot(), factor ? d : black, factor ? factor : 1);
+    wrong = x.mismatches(x.screenshot(), d, factor);
     if (wrong != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return wrong;

@@ -146,3 +146,77 @@ TEST(ViewerProgram, OnATerminalUpArrowRepeatsThePreviousCommand) {
   terminal.line("q");
   EXPECT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
 }
+
+// The drawing appears in a window of the graphical display, pixel for pixel
+// the picture a session draws in memory, twice enlarged on a 1600 x 1200
+// screen; "q" closes the window and ends the viewer with status 0.
+// Disabled until "v" draws in this tree.
+TEST(ViewerProgram, DISABLED_DrawingAppearsInAWindowPixelForPixel) {
+  if (!program_installed("Xvfb") || !program_installed("import")) GTEST_SKIP() << "Xvfb or ImageMagick missing";
+  VirtualDisplay x(1600, 1200);
+  ASSERT_FALSE(x.name.empty()) << "Xvfb did not start";
+  Reference reference({"map", "none", "v"});
+  const Display& picture = reference.run.session.display;
+  ASSERT_FALSE(picture.pixels.empty()) << "v drew nothing";
+
+  ScratchFolder folder;
+  folder.write("map", flat_map(60, 60, 100).bytes());
+  ViewerProcess viewer(folder.path, {"DISPLAY=" + x.name, "WAYLAND_DISPLAY"});
+  viewer.type("map\nnone\nv\n");
+  long wrong = -1;
+  for (int attempt = 0; attempt < 100 && wrong != 0; ++attempt) {
+    wrong = x.mismatches(x.screenshot(), picture, 2);
+    if (wrong != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(wrong, 0) << "the window does not show the picture";
+
+  viewer.type("q\n");
+  EXPECT_EQ(viewer.wait(10), 0);
+  EXPECT_EQ(x.mismatches(x.screenshot(), picture, 0), 0) << "the window stayed";
+  EXPECT_EQ(folder.read("console.txt"), reference.run.console.output);
+}
+
+// Without a graphical display the drawing appears in the terminal, followed
+// by the heading scale, and the next command is typed below it.
+// Disabled until "v" draws in this tree.
+TEST(ViewerProgram, DISABLED_DrawingAppearsInTheTerminalWithTheHeadingScale) {
+  if (!program_installed("tmux")) GTEST_SKIP() << "tmux missing";
+  Reference reference({"map", "none", "v"});
+  std::string heading = reference.run.session.display.text.substr(0, 80);
+  heading.erase(heading.find_last_not_of(' ') + 1);  // the screen holds no trailing blanks
+  ASSERT_FALSE(heading.empty()) << "v printed no heading scale";
+
+  ScratchFolder folder;
+  folder.write("map", flat_map(60, 60, 100).bytes());
+  Terminal terminal(folder.path);
+  ASSERT_TRUE(terminal.started);
+  ASSERT_TRUE(terminal.shows("give map data file name:"));
+  terminal.line("map");
+  ASSERT_TRUE(terminal.shows("give trail data file name:"));
+  terminal.line("none");
+  ASSERT_TRUE(terminal.shows("enter a command:"));
+  terminal.line("v");
+  ASSERT_TRUE(terminal.shows("\n" + heading + "\n")) << terminal.screen();
+  std::string screen = terminal.screen();
+  const std::size_t heading_at = screen.find("\n" + heading + "\n");
+  // Above the heading: the picture, rows of braille cells (U+2800..U+28FF,
+  // UTF-8 E2 A0..A3 xx) filling the terminal's height.
+  std::size_t picture_rows = 0, lit_cells = 0;
+  for (std::size_t at = 0; at < heading_at;) {
+    const std::size_t end = screen.find('\n', at);
+    const std::string row = screen.substr(at, end - at);
+    picture_rows += row.find("\xe2\xa0") != std::string::npos || row.find("\xe2\xa1") != std::string::npos ||
+                    row.find("\xe2\xa2") != std::string::npos || row.find("\xe2\xa3") != std::string::npos;
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) lit_cells += row[i] == '\xe2' && (row[i + 1] & 0xFC) == 0xA0;
+    at = end + 1;
+  }
+  EXPECT_GE(picture_rows, 40u) << screen;
+  EXPECT_GE(lit_cells, 500u) << screen;
+
+  terminal.line("sh");
+  ASSERT_TRUE(terminal.shows("enter q to quit")) << terminal.screen();
+  screen = terminal.screen();
+  EXPECT_NE(screen.find(heading + "\nsh\nsouthwest corner"), std::string::npos) << screen;
+  terminal.line("q");
+  EXPECT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
+}

@@ -55,6 +55,22 @@ std::vector<std::uint8_t> VirtualDisplay::screenshot() const {
   return rgb;
 }
 
+long VirtualDisplay::mismatches(const std::vector<std::uint8_t>& screen, const Display& d, int factor) const {
+  if (screen.empty()) return -1;
+  const int left = (width - picture_width * factor) / 2, top = (height - picture_height * factor) / 2;
+  long wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int px = x - left, py = y - top;
+      const bool inside = factor > 0 && px >= 0 && py >= 0 && px < picture_width * factor && py < picture_height * factor;
+      const std::uint8_t* want = palette_rgb[inside ? display_pixel(d, px / factor, py / factor) : 0];
+      const std::uint8_t* got = &screen[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+      wrong += got[0] != want[0] || got[1] != want[1] || got[2] != want[2];
+    }
+  }
+  return wrong;
+}
+
 std::string viewer_binary() { return RIDGEVIEW_BINARY; }
 
 ViewerProcess::ViewerProcess(const std::string& folder, const std::vector<std::string>& environment)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "output/display.h"
+
 // True when the program can be found on the PATH.
 bool program_installed(const std::string& name);
 
@@ -21,6 +23,10 @@ struct VirtualDisplay {
   pid_t pid = -1;
   // The whole screen as RGB triples, row after row; empty on failure.
   std::vector<std::uint8_t> screenshot() const;
+  // Pixels of the screen that differ from the picture drawn at the whole
+  // factor in the middle of an otherwise black screen (factor 0: the screen
+  // is all black); -1 when there is no screenshot.
+  long mismatches(const std::vector<std::uint8_t>& screen, const Display& d, int factor) const;
 };
 
 // The viewer binary run as a child: standard input from a pipe the test
