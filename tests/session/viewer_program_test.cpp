@@ -196,19 +196,23 @@ TEST(ViewerProgram, DISABLED_DrawingAppearsInTheTerminalWithTheHeadingScale) {
   terminal.line("none");
   ASSERT_TRUE(terminal.shows("enter a command:"));
   terminal.line("v");
-  ASSERT_TRUE(terminal.shows("\n" + heading + "\n")) << terminal.screen();
-  std::string screen = terminal.screen();
-  const std::size_t heading_at = screen.find("\n" + heading + "\n");
   // Above the heading: the picture, rows of braille cells (U+2800..U+28FF,
   // UTF-8 E2 A0..A3 xx) filling the terminal's height.
+  std::string screen;
   std::size_t picture_rows = 0, lit_cells = 0;
-  for (std::size_t at = 0; at < heading_at;) {
-    const std::size_t end = screen.find('\n', at);
-    const std::string row = screen.substr(at, end - at);
-    picture_rows += row.find("\xe2\xa0") != std::string::npos || row.find("\xe2\xa1") != std::string::npos ||
-                    row.find("\xe2\xa2") != std::string::npos || row.find("\xe2\xa3") != std::string::npos;
-    for (std::size_t i = 0; i + 1 < row.size(); ++i) lit_cells += row[i] == '\xe2' && (row[i + 1] & 0xFC) == 0xA0;
-    at = end + 1;
+  for (int attempt = 0; attempt < 100 && picture_rows < 40; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    screen = terminal.screen();
+    const std::size_t heading_at = screen.find("\n" + heading + "\n");
+    picture_rows = lit_cells = 0;
+    for (std::size_t at = 0; heading_at != std::string::npos && at < heading_at;) {
+      const std::size_t end = screen.find('\n', at);
+      std::size_t cells = 0;
+      for (std::size_t i = at; i + 1 < end; ++i) cells += screen[i] == '\xe2' && (screen[i + 1] & 0xFC) == 0xA0;
+      picture_rows += cells > 0;
+      lit_cells += cells;
+      at = end + 1;
+    }
   }
   EXPECT_GE(picture_rows, 40u) << screen;
   EXPECT_GE(lit_cells, 500u) << screen;
