@@ -11,6 +11,8 @@
 
 struct SDL_Window;
 
+// One per process: the connection to the display it makes lasts until the
+// process ends.
 struct WindowPresenter : Presenter, InputWait {
   WindowPresenter() = default;
   WindowPresenter(const WindowPresenter&) = delete;

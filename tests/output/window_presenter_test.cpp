@@ -1,6 +1,6 @@
 // The window: its whole-number scale, the picture in it pixel for pixel on a
-// virtual X display, its closing by the text mode, and a close by hand that
-// ends the console's input.
+// virtual X display, also after a resize, its closing by the text mode, and a
+// close by hand that ends the console's input.
 #include "output/window_presenter.h"
 
 #include <SDL.h>
@@ -34,27 +34,34 @@ Display test_picture() {
 
 // Serves the window's events until the screen shows the picture (or not at
 // all, factor 0), for at most a few seconds; the last count of mismatches.
-long settle(WindowPresenter& window, const VirtualDisplay& x, const Display& d, int factor) {
+long settle(WindowPresenter& window, const VirtualDisplay& x, const Display& d, int factor, int left = -1,
+            int top = -1) {
   long wrong = -1;
   for (int attempt = 0; attempt < 50 && wrong != 0; ++attempt) {
     window.keep_waiting();
-    wrong = x.mismatches(x.screenshot(), d, factor);
+    wrong = x.mismatches(x.screenshot(), d, factor, left, top);
     if (wrong != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return wrong;
 }
 
+// One virtual display for all the window tests of this process: the
+// connection to a display, once made, lasts as long as the process.
 struct WindowOnVirtualDisplay : ::testing::Test {
+  static void TearDownTestSuite() { shared.reset(); }
   void SetUp() override {
     if (!program_installed("Xvfb") || !program_installed("import")) GTEST_SKIP() << "Xvfb or ImageMagick missing";
-    x = std::make_unique<VirtualDisplay>(screen_w, screen_h);
+    if (!shared) shared = std::make_unique<VirtualDisplay>(screen_w, screen_h);
+    x = shared.get();
     ASSERT_FALSE(x->name.empty()) << "Xvfb did not start";
     setenv("DISPLAY", x->name.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
   }
   void TearDown() override { unsetenv("DISPLAY"); }
-  std::unique_ptr<VirtualDisplay> x;
+  static std::unique_ptr<VirtualDisplay> shared;
+  VirtualDisplay* x = nullptr;
 };
+std::unique_ptr<VirtualDisplay> WindowOnVirtualDisplay::shared;
 }  // namespace
 
 TEST(WholeScale, IsTheLargestWholeFactorThatFits) {
@@ -94,6 +101,16 @@ TEST_F(WindowOnVirtualDisplay, ShowsThePicturePixelForPixelAndTextModeClosesIt) 
   display_line(d, 639, 479);
   window.show(d);
   EXPECT_EQ(settle(window, *x, d, 2), 0);
+
+  // Made smaller by hand, the window shows the picture once, in its middle.
+  SDL_Window* shown = nullptr;
+  for (Uint32 id = 1; id < 64 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+  ASSERT_NE(shown, nullptr);
+  int left = 0, top = 0;
+  SDL_GetWindowPosition(shown, &left, &top);
+  SDL_SetWindowSize(shown, 900, 700);
+  EXPECT_EQ(settle(window, *x, d, 1, left + 130, top + 110), 0);
+  EXPECT_EQ(window.scale(), 1);
 
   window.text_mode();
   EXPECT_FALSE(window.window_open());

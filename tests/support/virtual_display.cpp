@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +24,11 @@ VirtualDisplay::VirtualDisplay(int w, int h) : width(w), height(h) {
     const std::string fd = std::to_string(ready[1]);
     const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
     close(ready[0]);
+    // Nothing of the server's reaches the test's output, and it ends with the test.
     const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     // -displayfd: Xvfb finds a free display number and writes it back once it listens.
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-br", static_cast<char*>(nullptr));
@@ -55,9 +59,11 @@ std::vector<std::uint8_t> VirtualDisplay::screenshot() const {
   return rgb;
 }
 
-long VirtualDisplay::mismatches(const std::vector<std::uint8_t>& screen, const Display& d, int factor) const {
+long VirtualDisplay::mismatches(const std::vector<std::uint8_t>& screen, const Display& d, int factor, int left,
+                                int top) const {
   if (screen.empty()) return -1;
-  const int left = (width - picture_width * factor) / 2, top = (height - picture_height * factor) / 2;
+  if (left < 0) left = (width - picture_width * factor) / 2;
+  if (top < 0) top = (height - picture_height * factor) / 2;
   long wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -84,6 +90,7 @@ ViewerProcess::ViewerProcess(const std::string& folder, const std::vector<std::s
     close(in[1]);
     const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (chdir(folder.c_str()) != 0) _exit(126);
     for (const std::string& change : environment) {
       const std::size_t eq = change.find('=');

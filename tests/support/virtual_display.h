@@ -24,9 +24,11 @@ struct VirtualDisplay {
   // The whole screen as RGB triples, row after row; empty on failure.
   std::vector<std::uint8_t> screenshot() const;
   // Pixels of the screen that differ from the picture drawn at the whole
-  // factor in the middle of an otherwise black screen (factor 0: the screen
-  // is all black); -1 when there is no screenshot.
-  long mismatches(const std::vector<std::uint8_t>& screen, const Display& d, int factor) const;
+  // factor with its top-left corner at (left, top), by default in the middle,
+  // on an otherwise black screen (factor 0: the screen is all black); -1 when
+  // there is no screenshot.
+  long mismatches(const std::vector<std::uint8_t>& screen, const Display& d, int factor, int left = -1,
+                  int top = -1) const;
 };
 
 // The viewer binary run as a child: standard input from a pipe the test
