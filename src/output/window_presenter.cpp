@@ -13,8 +13,8 @@ int whole_scale(int width, int height) {
   return std::max(1, std::min(width / picture_width, height / picture_height));
 }
 
-// The connection to the display is left to the process exit: SDL_Quit would
-// unload the display libraries and strand what they still hold.
+// The connection to the display lasts until the process ends; SDL_Quit
+// would unload the display libraries with allocations of theirs still held.
 WindowPresenter::~WindowPresenter() {
   if (window) SDL_DestroyWindow(window);
 }

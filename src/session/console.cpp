@@ -46,6 +46,9 @@ StdioConsole::StdioConsole() : editing(isatty(STDIN_FILENO) == 1) {
   if (editing) {
     rl_readline_name = "ridgeview";
     rl_change_environment = 0;  // leave LINES and COLUMNS alone
+    // Ctrl-C while the window is served (outside readline's own reading)
+    // must still give the terminal back before the program ends.
+    rl_persistent_signal_handlers = 1;
   }
 }
 
@@ -69,6 +72,7 @@ bool StdioConsole::wait_for_input() {
     const int ready = poll(&input, 1, wait_slice_ms);
     if (ready > 0) return true;
     if (ready < 0 && errno != EINTR) return true;  // let the read report it
+    if (ready < 0 && editing) rl_check_signals();  // readline's handlers only note a signal
   }
 }
 
