@@ -42,7 +42,9 @@ void take_edited_line(char* text) {
 }
 }  // namespace
 
-StdioConsole::StdioConsole() : editing(isatty(STDIN_FILENO) == 1) {
+// Editing needs the terminal on both sides: readline draws the line it edits
+// on standard output, which must not put typed keys into a file.
+StdioConsole::StdioConsole() : editing(isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
   if (editing) {
     rl_readline_name = "ridgeview";
     rl_change_environment = 0;  // leave LINES and COLUMNS alone

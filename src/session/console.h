@@ -22,10 +22,10 @@ struct InputWait {
   virtual bool keep_waiting() = 0;
 };
 
-// Text to standard output; lines from standard input. When standard input
-// is a terminal, typed lines get line editing and a history (GNU readline)
-// and the text already printed on the line stays the prompt; from a file or
-// a pipe they are read as plain lines.
+// Text to standard output; lines from standard input. When both are a
+// terminal, typed lines get line editing and a history (GNU readline) and
+// the text already printed on the line stays the prompt; otherwise (a file,
+// a pipe) they are read as plain lines.
 struct StdioConsole : Console {
   StdioConsole();
   void write(std::string_view text) override;
@@ -36,7 +36,7 @@ struct StdioConsole : Console {
   bool read_plain_line(std::string& line);
   bool read_edited_line(std::string& line);
   bool wait_for_input();      // false when the wait ends the input
-  bool editing;               // standard input is a terminal
+  bool editing;               // standard input and output are a terminal
   std::string read_ahead;     // plain input read beyond the lines handed out
   bool input_ended = false;   // standard input has reached its end
   std::string partial_line;   // text written since the last newline: the prompt

@@ -51,10 +51,12 @@ struct Reference {
 // A terminal of 200 x 60 cells in a tmux server of its own, running the
 // viewer in a folder with a map and no display.
 struct Terminal {
-  explicit Terminal(const std::string& folder) : socket("ridgeview-test-" + std::to_string(getpid())) {
+  // redirect: shell redirections for the viewer, such as ">console".
+  explicit Terminal(const std::string& folder, const std::string& redirect = "")
+      : socket("ridgeview-test-" + std::to_string(getpid())) {
     // The shell reports the exit status on the screen (tmux itself may lose it).
     const std::string viewer = "cd " + shell_quote(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                               shell_quote(viewer_binary()) + "; echo \"[exit $?]\"";
+                               shell_quote(viewer_binary()) + " " + redirect + "; echo \"[exit $?]\"";
     started = tmux("new-session -d -x 200 -y 60 -s viewer " + shell_quote(viewer)) == 0 &&
               tmux("set-option -t viewer remain-on-exit on") == 0;
   }
@@ -150,6 +152,24 @@ TEST(ViewerProgram, OnATerminalUpArrowRepeatsThePreviousCommand) {
 // The drawing appears in a window of the graphical display, pixel for pixel
 // the picture a session draws in memory, twice enlarged on a 1600 x 1200
 // screen; "q" closes the window and ends the viewer with status 0.
+// Typing on a terminal with the output going to a file: the file holds the
+// console text alone, as without any presenter, and no echo of the keys.
+TEST(ViewerProgram, TypedOnATerminalWithOutputToAFileTheFileHoldsTheConsoleText) {
+  if (!program_installed("tmux")) GTEST_SKIP() << "tmux missing";
+  const std::vector<std::string> lines = {"map", "none", "v", "xyz", "sh", "q"};
+  Reference reference(lines);
+  ScratchFolder folder;
+  folder.write("map", flat_map(60, 60, 100).bytes());
+  Terminal terminal(folder.path, ">console");
+  ASSERT_TRUE(terminal.started);
+  for (const std::string& line : lines) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    terminal.line(line);
+  }
+  ASSERT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
+  EXPECT_EQ(folder.read("console"), reference.run.console.output);
+}
+
 // Disabled until "v" draws in this tree.
 TEST(ViewerProgram, DISABLED_DrawingAppearsInAWindowPixelForPixel) {
   if (!program_installed("Xvfb") || !program_installed("import")) GTEST_SKIP() << "Xvfb or ImageMagick missing";
