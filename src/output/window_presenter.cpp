@@ -22,7 +22,10 @@ WindowPresenter::~WindowPresenter() {
 bool WindowPresenter::connect() {
   // Ctrl-C and friends keep ending the program as they do without a window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // An ordinary desktop window: composited, and no hold on the screensaver
+  // while the viewer waits for a command.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Without the address of a display there is none to try (and the
   // attempt would only print complaints of the display libraries).
   const char* x11 = std::getenv("DISPLAY");
