@@ -55,8 +55,8 @@ TEST(Example, PostsComeBackWhereTheyAre) {
   std::string error;
   ASSERT_TRUE(read_map_data_header(examples + "jacksboro.map", h, error)) << error;
   EXPECT_EQ(h.nx, 400);
-  EXPECT_EQ(h.ny, 390);
-  EXPECT_EQ(read_file(examples + "jacksboro.map").size(), 212u + 2u * 400u * 390u);
+  EXPECT_EQ(h.ny, 400);
+  EXPECT_EQ(read_file(examples + "jacksboro.map").size(), 212u + 2u * 400u * 400u);
   const GridTransform t = grid_transform_of(h);
   const PostPlaces truth = post_places(h, example_zone, false);
   double worst = 0;
