@@ -4,10 +4,69 @@
 #include "output/window_presenter.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+
+namespace {
+// SDL2 is opened when there is a display to connect to, not linked in: its
+// library and the fifty it pulls in would otherwise be loaded at every
+// start, which is most of the time of a short run without a display.
+struct SdlLibrary {
+  decltype(&SDL_SetHint) SetHint;
+  decltype(&SDL_Init) Init;
+  decltype(&SDL_Quit) Quit;
+  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
+  decltype(&SDL_DestroyWindow) DestroyWindow;
+  decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
+  decltype(&SDL_CreateWindow) CreateWindow;
+  decltype(&SDL_PollEvent) PollEvent;
+  decltype(&SDL_GetWindowID) GetWindowID;
+  decltype(&SDL_GetWindowSurface) GetWindowSurface;
+  decltype(&SDL_CreateRGBSurfaceWithFormat) CreateRGBSurfaceWithFormat;
+  decltype(&SDL_SetPaletteColors) SetPaletteColors;
+  decltype(&SDL_FillRect) FillRect;
+  decltype(&SDL_MapRGB) MapRGB;
+  decltype(&SDL_UpperBlit) UpperBlit;
+  decltype(&SDL_FreeSurface) FreeSurface;
+  decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface;
+};
+const SdlLibrary* sdl = nullptr;  // set once the library is open
+
+bool open_sdl() {
+  static SdlLibrary library;
+  if (sdl) return true;
+  void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return false;
+  bool complete = true;
+  auto find = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+    complete = complete && function;
+  };
+  find(library.SetHint, "SDL_SetHint");
+  find(library.Init, "SDL_Init");
+  find(library.Quit, "SDL_Quit");
+  find(library.GetCurrentVideoDriver, "SDL_GetCurrentVideoDriver");
+  find(library.DestroyWindow, "SDL_DestroyWindow");
+  find(library.GetDisplayUsableBounds, "SDL_GetDisplayUsableBounds");
+  find(library.CreateWindow, "SDL_CreateWindow");
+  find(library.PollEvent, "SDL_PollEvent");
+  find(library.GetWindowID, "SDL_GetWindowID");
+  find(library.GetWindowSurface, "SDL_GetWindowSurface");
+  find(library.CreateRGBSurfaceWithFormat, "SDL_CreateRGBSurfaceWithFormat");
+  find(library.SetPaletteColors, "SDL_SetPaletteColors");
+  find(library.FillRect, "SDL_FillRect");
+  find(library.MapRGB, "SDL_MapRGB");
+  find(library.UpperBlit, "SDL_UpperBlit");
+  find(library.FreeSurface, "SDL_FreeSurface");
+  find(library.UpdateWindowSurface, "SDL_UpdateWindowSurface");
+  if (complete) sdl = &library;
+  return complete;
+}
+}  // namespace
 
 int whole_scale(int width, int height) {
   return std::max(1, std::min(width / picture_width, height / picture_height));
@@ -16,27 +75,28 @@ int whole_scale(int width, int height) {
 // The connection to the display lasts until the process ends; SDL_Quit
 // would unload the display libraries with allocations of theirs still held.
 WindowPresenter::~WindowPresenter() {
-  if (window) SDL_DestroyWindow(window);
+  if (window) sdl->DestroyWindow(window);
 }
 
 bool WindowPresenter::connect() {
-  // Ctrl-C and friends keep ending the program as they do without a window.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // An ordinary desktop window: composited, and no hold on the screensaver
-  // while the viewer waits for a command.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Without the address of a display there is none to try (and the
   // attempt would only print complaints of the display libraries).
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  if (!open_sdl()) return false;
+  // Ctrl-C and friends keep ending the program as they do without a window.
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // An ordinary desktop window: composited, and no hold on the screensaver
+  // while the viewer waits for a command.
+  sdl->SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (sdl->Init(SDL_INIT_VIDEO) != 0) return false;
   // Only a windowing system counts: a driver that takes over the whole
   // screen would hide the console dialogue, and an offscreen one shows nothing.
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = sdl->GetCurrentVideoDriver();
   if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
-    SDL_Quit();
+    sdl->Quit();
     return false;
   }
   connected = true;
@@ -48,9 +108,9 @@ void WindowPresenter::show(const Display& d) {
   picture = d.pixels;
   if (!window) {
     SDL_Rect usable{0, 0, picture_width, picture_height};
-    SDL_GetDisplayUsableBounds(0, &usable);
+    sdl->GetDisplayUsableBounds(0, &usable);
     const int factor = whole_scale(usable.w, usable.h);
-    window = SDL_CreateWindow("ridgeview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window = sdl->CreateWindow("ridgeview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               picture_width * factor, picture_height * factor, SDL_WINDOW_RESIZABLE);
     if (!window) return;
     closed = false;
@@ -59,16 +119,17 @@ void WindowPresenter::show(const Display& d) {
 }
 
 void WindowPresenter::text_mode() {
-  if (window) SDL_DestroyWindow(window);
+  if (window) sdl->DestroyWindow(window);
   window = nullptr;
   shown_scale = 0;
 }
 
 bool WindowPresenter::keep_waiting() {
+  if (!connected) return !closed;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (sdl->PollEvent(&event)) {
     if (event.type == SDL_QUIT && window) closed = true;
-    if (event.type != SDL_WINDOWEVENT || !window || event.window.windowID != SDL_GetWindowID(window)) continue;
+    if (event.type != SDL_WINDOWEVENT || !window || event.window.windowID != sdl->GetWindowID(window)) continue;
     switch (event.window.event) {
       case SDL_WINDOWEVENT_CLOSE: closed = true; break;
       case SDL_WINDOWEVENT_EXPOSED:
@@ -82,27 +143,27 @@ bool WindowPresenter::keep_waiting() {
 // The picture centred in the window at the largest whole factor that fits,
 // black around it.
 void WindowPresenter::redraw() {
-  SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+  SDL_Surface* target = window ? sdl->GetWindowSurface(window) : nullptr;
   if (!target || picture.empty()) return;
   const int factor = whole_scale(target->w, target->h);
   const int w = picture_width * factor, h = picture_height * factor;
-  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* scaled = sdl->CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
   if (!scaled) return;
   SDL_Color colours[16];
   for (int i = 0; i < 16; ++i) {
     colours[i] = {palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2], 255};
   }
-  SDL_SetPaletteColors(scaled->format->palette, colours, 0, 16);
+  sdl->SetPaletteColors(scaled->format->palette, colours, 0, 16);
   auto* rows = static_cast<std::uint8_t*>(scaled->pixels);
   for (int y = 0; y < h; ++y) {
     std::uint8_t* row = rows + static_cast<std::ptrdiff_t>(y) * scaled->pitch;
     const std::uint8_t* source = &picture[static_cast<std::size_t>(y / factor) * picture_width];
     for (int x = 0; x < w; ++x) row[x] = source[x / factor];
   }
-  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  sdl->FillRect(target, nullptr, sdl->MapRGB(target->format, 0, 0, 0));
   SDL_Rect place{(target->w - w) / 2, (target->h - h) / 2, w, h};
-  SDL_BlitSurface(scaled, nullptr, target, &place);
-  SDL_FreeSurface(scaled);
-  SDL_UpdateWindowSurface(window);
+  sdl->UpperBlit(scaled, nullptr, target, &place);
+  sdl->FreeSurface(scaled);
+  sdl->UpdateWindowSurface(window);
   shown_scale = factor;
 }
