@@ -10,11 +10,12 @@
 
 #include "session/session.h"
 
+// Characters are taken without the stream's lock: the viewer has one thread.
 i32 read_trail_number(Session& s) {
   std::FILE* f = s.trail_file.get();
   // 1.-2. Sign and separators up to the first digit.
   bool negative = false;
-  int c = std::fgetc(f);
+  int c = getc_unlocked(f);
   for (;;) {
     if (c == EOF) {
       console_print(s, "error3 trail file bad");
@@ -24,20 +25,20 @@ i32 read_trail_number(Session& s) {
     if (c >= '0' && c <= '9') break;
     if (c == ';') {
       // The end of the file inside a comment is the end of the file.
-      do c = std::fgetc(f);
+      do c = getc_unlocked(f);
       while (c != '\n' && c != EOF);
       if (c == EOF) continue;
     } else if (c == '-') {
       negative = true;
     }
-    c = std::fgetc(f);
+    c = getc_unlocked(f);
   }
   // 3. The digits, in 32-bit arithmetic that wraps; the character after them
   // is not put back.
   std::uint32_t value = 0;
   while (c >= '0' && c <= '9') {
     value = value * 10u + static_cast<std::uint32_t>(c - '0');
-    c = std::fgetc(f);
+    c = getc_unlocked(f);
   }
   // 4. The sign, two's complement.
   if (negative) value = 0u - value;
