@@ -96,7 +96,7 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
   EXPECT_EQ(trail_file_text(h, gpx), text);
 
   // Every point lands on the map: on high ground for the crest, on low
-  // ground for the valley floor.
+  // ground for the two valley floors.
   std::vector<i16> posts;
   {
     const std::string bytes = read_file(examples + "jacksboro.map");
@@ -105,14 +105,15 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
                                        (static_cast<unsigned char>(bytes[p + 1]) << 8)));
   }
   const auto trails = trails_of(text);
-  ASSERT_EQ(trails.size(), 2u);
+  ASSERT_EQ(trails.size(), 3u);
   const GridTransform t = grid_transform_of(h);
   struct Feature {
     const char* name;
     int low, high;  // metres
   };
-  const Feature features[] = {{"ridge crest", 580, 1100}, {"valley floor", 230, 340}};
-  for (std::size_t f = 0; f < 2; ++f) {
+  const Feature features[] = {
+      {"ridge crest", 580, 1100}, {"valley floor", 230, 340}, {"stream valley", 330, 380}};
+  for (std::size_t f = 0; f < 3; ++f) {
     SCOPED_TRACE(features[f].name);
     for (const auto& [lon, lat] : trails[f]) {
       double x, y;
