@@ -165,12 +165,14 @@ TEST(TrailPages, GoldenPagesAfterHiddenLineAndDirectDrawings) {
   const std::string text = r.psout();
   const std::vector<std::string> pages = r.pages();
   ASSERT_EQ(pages.size(), 2u);
-  for (const std::string& page : pages) {
-    SCOPED_TRACE(page);
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    SCOPED_TRACE(n == 0 ? "hidden-line page" : "direct page");
+    const std::string& page = pages[n];
     // Each trail colour starts a path of its own: what is pending is stroked first.
     EXPECT_EQ(count(page, " n\n1 0 0 c\n"), 1u);
     EXPECT_EQ(count(page, " n\n0 0 1 c\n"), 1u);
     EXPECT_EQ(count(page, ".5 .5 .5 c\n"), 1u);
+    EXPECT_EQ(count(page, " c\n"), 3u);  // colour 1 writes none
   }
   if (std::getenv("RIDGEVIEW_UPDATE_GOLDEN")) {
     std::ofstream(golden_path("trails"), std::ios::binary) << text;
@@ -180,14 +182,20 @@ TEST(TrailPages, GoldenPagesAfterHiddenLineAndDirectDrawings) {
 }
 
 TEST(TrailPages, RidgeHidesPartOfATrailOnTheScreenAndOnThePage) {
-  for (const char* drawing : {"v", "f"}) {
-    SCOPED_TRACE(drawing);
-    // "f" after a "v" tests the trail against the coverage the "v" left.
-    TrailRun r(ridge_map(), ridge_trail,
-               drawing == std::string("v") ? std::vector<std::string>{"v", "ps", "v"}
-                                           : std::vector<std::string>{"v", "f", "ps", "f"});
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // a page, then the screen picture
+  } cases[] = {
+      {"hidden-line", {"v", "ps", "v"}},
+      // "f" tests the trail against the coverage the "v" left.
+      {"direct after a hidden-line drawing", {"v", "f", "ps", "f"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrailRun r(ridge_map(), ridge_trail, c.typed);
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.session.trails_present, 1);
+    EXPECT_EQ(r.console.output.find("There is an error"), std::string::npos);
     const auto pieces = r.pieces();
     ASSERT_EQ(pieces.size(), 1u);
     const std::vector<TrailPoint>& p = pieces[0].points;
