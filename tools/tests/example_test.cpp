@@ -133,17 +133,17 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
 
 // The example drawn by "v": terrain over the whole picture and no complaint
 // about either file. The opening view looks north from 3 km south of the
-// centre, and its narrow frame leaves both trails just off its sides; from
-// 12 km south and 30,000 feet higher both trails show in their colours (the
-// ridge crest 9, the valley floor 10).
+// centre: the stream valley (colour 12) lies in its frame, the ridge crest
+// and the eastern valley floor just off its sides; from 12 km south and
+// 30,000 feet higher those two show in their colours too (9 and 10).
 TEST(Example, HiddenLineViewShowsTerrainAndTrails) {
   struct Case {
     const char* name;
     std::vector<std::string> moves;
-    bool trails_in_frame;
+    std::vector<int> trail_colours;  // each drawn over more than 100 pixels
   } cases[] = {
-      {"opening view", {}, false},
-      {"farther and higher", {"md 4", "mvu 30000"}, true},
+      {"opening view", {}, {12}},
+      {"farther and higher", {"md 4", "mvu 30000"}, {9, 10, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,12 +176,11 @@ TEST(Example, HiddenLineViewShowsTerrainAndTrails) {
     for (int band = 0; band < 8; ++band) EXPECT_GT(bands[band], 1000) << band;
     EXPECT_LT(top, picture_height / 3);
     EXPECT_EQ(bottom, picture_height - 1);
-    if (c.trails_in_frame) {
-      EXPECT_GT(colours[9], 100);
-      EXPECT_GT(colours[10], 100);
-    }
-    // Nothing else is drawn: the terrain colour, the two trail colours and
-    // the black background.
-    EXPECT_EQ(colours[0] + colours[7] + colours[9] + colours[10], picture_width * picture_height);
+    for (int colour : c.trail_colours) EXPECT_GT(colours[colour], 100) << colour;
+    // Nothing else is drawn: the terrain colour, the trail colours, the
+    // heading scale's white text and the black background.
+    EXPECT_GT(colours[15], 0);
+    EXPECT_EQ(colours[0] + colours[7] + colours[9] + colours[10] + colours[12] + colours[15],
+              picture_width * picture_height);
   }
 }
