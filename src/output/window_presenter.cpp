@@ -13,7 +13,7 @@
 
 namespace {
 // SDL2 is opened when there is a display to connect to, not linked in: its
-// library and the fifty it pulls in would otherwise be loaded at every
+// library and the dozens it pulls in would otherwise be loaded at every
 // start, which is most of the time of a short run without a display.
 struct SdlLibrary {
   decltype(&SDL_SetHint) SetHint;
