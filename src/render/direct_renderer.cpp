@@ -8,12 +8,10 @@
 #include <cmath>
 
 #include "output/plot_device.h"
-#include "render/heading_scale.h"
+#include "render/drawing.h"
 #include "render/projection.h"
 #include "render/scan_lines.h"
-#include "render/view_quadrant.h"
 #include "session/session.h"
-#include "trails/trail_drawing.h"
 
 namespace {
 bool inside(FramePoint c) {
@@ -109,25 +107,8 @@ void draw_cells(Session& s) {
 }  // namespace
 
 void draw_terrain_direct(Session& s) {
-  const bool screen = s.plot.to_postscript == 0;
-  plot_forget_end_point(s.plot);
-  // 1.-2.
-  choose_view_quadrant(s.quadrant, s.view, s.map);
-  compute_view_basis(s.basis, s.view);
-  // 3. The screen picture (a PostScript page leaves the display alone);
-  // console text printed while it is drawn lands in it.
-  if (screen) {
-    display_graphics_mode(s.display);
-    s.display.capture_text = true;
-  }
-  // 4. Terrain in light grey.
-  plot_colour(s, 7);
-  // 5.-8. A view without a direction shows no terrain and no trails.
-  if (!basis_is_degenerate(s.basis)) {
-    draw_cells(s);
-    if (s.trails_present == 1) draw_trails(s);
-  }
-  // 9.
-  print_heading_scale(s);
-  s.display.capture_text = false;
+  // 1.-4. Quadrant, basis, screen and colour; 5.-7. the cells; 8.-9. trails
+  // and the heading scale.
+  if (begin_drawing(s)) draw_cells(s);
+  end_drawing(s);
 }

@@ -7,13 +7,11 @@
 #include <cassert>
 
 #include "output/plot_device.h"
-#include "render/heading_scale.h"
+#include "render/drawing.h"
 #include "render/horizon.h"
 #include "render/projection.h"
 #include "render/scan_lines.h"
-#include "render/view_quadrant.h"
 #include "session/session.h"
-#include "trails/trail_drawing.h"
 
 void project_line(Session& s, i16 slot) {
   ScanLines& b = s.scan;
@@ -82,26 +80,9 @@ void draw_mesh(Session& s) {
 }  // namespace
 
 void draw_hidden_view(Session& s) {
-  const bool screen = s.plot.to_postscript == 0;
-  plot_forget_end_point(s.plot);
-  // 1.-3. A fresh coverage grid and horizon; quadrant and basis of this view.
+  // 1. A fresh coverage grid and horizon; 2.-5. quadrant, basis, screen and
+  // colour; 6.-7. the mesh; 8.-9. trails and the heading scale.
   reset_horizon_and_coverage(s.clipper);
-  choose_view_quadrant(s.quadrant, s.view, s.map);
-  compute_view_basis(s.basis, s.view);
-  // 4. The screen picture (a PostScript page leaves the display alone);
-  // console text printed while it is drawn lands in it.
-  if (screen) {
-    display_graphics_mode(s.display);
-    s.display.capture_text = true;
-  }
-  // 5. Terrain in light grey.
-  plot_colour(s, 7);
-  // 6.-8. A view without a direction shows no terrain and no trails.
-  if (!basis_is_degenerate(s.basis)) {
-    draw_mesh(s);
-    if (s.trails_present == 1) draw_trails(s);
-  }
-  // 9.
-  print_heading_scale(s);
-  s.display.capture_text = false;
+  if (begin_drawing(s)) draw_mesh(s);
+  end_drawing(s);
 }

@@ -45,3 +45,10 @@ std::string last_reply(const std::string& console_output) {
   const std::size_t before = console_output.rfind(prompt, last - 1);
   return before == std::string::npos ? console_output : console_output.substr(before + prompt.size());
 }
+
+std::string status_block(const char* corner_lines, const ViewCommandCase& c) {
+  return std::string(c.message) + corner_lines + "target longitude latitude z: " + c.target + "\n" +
+         "viewpoint longitude latitude z: " + c.viewpoint + "\n" +
+         "distance to target= " + std::to_string(c.distance) + " feet   skip=" + std::to_string(c.skip) +
+         "\nenter q to quit\nenter a command:";
+}

@@ -3,6 +3,7 @@
 // typed line.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "support/map_fixture.h"
 
@@ -21,3 +22,19 @@ MapFixture slope_map();
 // The text a session printed after reading its last line: any message, then
 // the status block and the prompt.
 std::string last_reply(const std::string& console_output);
+
+// One row of a view-command table: the typed lines and the reply to the last
+// of them.
+struct ViewCommandCase {
+  const char* name;
+  std::vector<std::string> typed;
+  const char* message;    // printed before the status block
+  const char* target;     // target longitude, latitude, height in feet
+  const char* viewpoint;  // viewpoint longitude, latitude, height in feet
+  long distance;          // feet
+  int skip;
+};
+
+// The reply a row expects: its message, then the status block with the
+// map's two corner lines (each ending in a newline) and the prompt.
+std::string status_block(const char* corner_lines, const ViewCommandCase& c);

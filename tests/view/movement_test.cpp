@@ -14,25 +14,11 @@ namespace {
 constexpr const char* ok = "";
 constexpr const char* rejected = "ERROR, try again\n";
 
-struct Case {
-  const char* name;
-  std::vector<std::string> typed;
-  const char* message;    // printed before the status block
-  const char* target;     // target longitude, latitude, height in feet
-  const char* viewpoint;  // viewpoint longitude, latitude, height in feet
-  long distance;          // feet
-  int skip;
-};
+using Case = ViewCommandCase;
 
-std::string status_block(const Case& c) {
-  return std::string(c.message) +
-         "southwest corner longitude latitude: 120.0000 35.0000\n"
-         "northeast corner longitude latitude: 119.9700 35.0300\n"
-         "target longitude latitude z: " + c.target + "\n" +
-         "viewpoint longitude latitude z: " + c.viewpoint + "\n" +
-         "distance to target= " + std::to_string(c.distance) + " feet   skip=" + std::to_string(c.skip) +
-         "\nenter q to quit\nenter a command:";
-}
+const char* const corners =
+    "southwest corner longitude latitude: 120.0000 35.0000\n"
+    "northeast corner longitude latitude: 119.9700 35.0300\n";
 
 // A session on slope_map with the given lines typed after start-up.
 struct SlopeRun : SessionRun {
@@ -110,7 +96,7 @@ TEST(MovementCommands, Sessions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SlopeRun r(c.typed);
-    EXPECT_EQ(last_reply(r.console.output), status_block(c));
+    EXPECT_EQ(last_reply(r.console.output), status_block(corners, c));
     if (std::string(c.message) != ok) expect_same_view(r.view(), start.view());
   }
 }

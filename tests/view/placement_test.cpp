@@ -10,25 +10,11 @@ namespace {
 constexpr const char* ok = "";
 constexpr const char* rejected = "ERROR, try again\n";
 
-struct Case {
-  const char* name;
-  std::vector<std::string> typed;
-  const char* message;    // printed before the status block
-  const char* target;     // target longitude, latitude, height in feet
-  const char* viewpoint;  // viewpoint longitude, latitude, height in feet
-  long distance;          // feet
-  int skip;
-};
+using Case = ViewCommandCase;
 
-std::string status_block(const Case& c) {
-  return std::string(c.message) +
-         "southwest corner longitude latitude: 118.5176 34.2234\n"
-         "northeast corner longitude latitude: 118.3852 34.3294\n"
-         "target longitude latitude z: " + c.target + "\n" +
-         "viewpoint longitude latitude z: " + c.viewpoint + "\n" +
-         "distance to target= " + std::to_string(c.distance) + " feet   skip=" + std::to_string(c.skip) +
-         "\nenter q to quit\nenter a command:";
-}
+const char* const corners =
+    "southwest corner longitude latitude: 118.5176 34.2234\n"
+    "northeast corner longitude latitude: 118.3852 34.3294\n";
 }  // namespace
 
 TEST(PlacementCommands, Sessions) {
@@ -73,7 +59,7 @@ TEST(PlacementCommands, Sessions) {
     std::vector<std::string> typed = {"map", "none"};
     typed.insert(typed.end(), c.typed.begin(), c.typed.end());
     r.run(typed);
-    EXPECT_EQ(last_reply(r.console.output), status_block(c));
+    EXPECT_EQ(last_reply(r.console.output), status_block(corners, c));
     const ViewGeometry& v = r.session.view;
     EXPECT_EQ(v.step, v.skip + 1);
     if (std::string(c.message) == rejected) {
