@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "session/commands.h"
+#include "trails/trail_file.h"
 #include "view/status.h"
 
 namespace {
@@ -66,6 +67,7 @@ void start_up(Session& s) {
   // 7.-9. Map, view, trails.
   load_map_file(s);
   init_view(s);
+  if (s.trails_present == 1) read_trail_file(s);
 }
 
 void command_loop(Session& s) {

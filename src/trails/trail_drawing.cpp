@@ -1,0 +1,133 @@
+// Trail drawing: reads the trail store in step with the reader's layout,
+// projects each point with its own distance, and tests each segment's ends
+// against the coverage grid. Owns no record; changes only trails_present and
+// the plot device.
+#include "trails/trail_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "session/session.h"
+
+void trail_error(Session& s) {
+  s.trails_present = 0;
+  console_print(s, "There is an error in the trails file\n");
+}
+
+TrailPoint project_trail_point(const Session& s, i16 x, i16 y, i16 z) {
+  const MapHeader& m = s.map;
+  const ViewGeometry& v = s.view;
+  const ViewBasis& b = s.basis;
+  // 1. World position in internal units; the sums wrap as 32-bit sums do.
+  auto offset = [](i16 word, i32 first, i32 origin) {
+    const std::uint32_t sum = static_cast<std::uint32_t>(word) + static_cast<std::uint32_t>(first) -
+                              static_cast<std::uint32_t>(origin);
+    return static_cast<double>(static_cast<i32>(sum));
+  };
+  const float px = to_float(offset(x, m.x_first, m.x_origin) / 10.0);
+  const float py = to_float(offset(y, m.y_first, m.y_origin) / 10.0);
+  const float pz = to_float(z / 10.0);
+  // 2. Direction from the eye, unnormalised.
+  float ex = to_float(static_cast<double>(px) - v.view_x);
+  float ey = to_float(static_cast<double>(py) - v.view_y);
+  float ez = to_float(static_cast<double>(pz) - v.view_z);
+  // 3. Its length is the point's distance; the low 16 bits are kept, as for
+  // the terrain distances it is compared with.
+  const double exd = ex, eyd = ey, ezd = ez;
+  const float len = to_float(std::sqrt(exd * exd + eyd * eyd + ezd * ezd));
+  TrailPoint p;
+  p.d = trunc32_low16(len);
+  // 4. Unit direction. At the viewpoint len is 0: inv is infinite, the
+  // components become NaN and so does the position, which the truncation
+  // below turns into a place far off the screen.
+  const double inv = to_float(1.0 / static_cast<double>(len));
+  ex = to_float(static_cast<double>(ex) * inv);
+  ey = to_float(static_cast<double>(ey) * inv);
+  ez = to_float(static_cast<double>(ez) * inv);
+  // 5. Components along right and up, centred on (320.4, 240.4).
+  const double rx = b.right[0], ry = b.right[1];
+  const double ux = b.up[0], uy = b.up[1], uz = b.up[2];
+  const double a = to_float(static_cast<double>(ex) * rx + static_cast<double>(ey) * ry);
+  const double up =
+      to_float(static_cast<double>(ex) * ux + static_cast<double>(ey) * uy + static_cast<double>(ez) * uz);
+  const double half_width = s.field_half_width;
+  p.sx = trunc16(320.0 * a / half_width + 320.4);
+  p.sy = trunc16(240.4 + (-320.0 * up) / half_width);
+  return p;
+}
+
+void draw_trail_segment(Session& s, TrailPoint p0, TrailPoint p1) {
+  const auto& coverage = s.clipper.coverage;
+  // 1. The cell of the point and the cell to its right, in its row.
+  auto covered = [&](TrailPoint p, int& va, int& vb) {
+    const int row = p.sy / 8;
+    va = coverage[p.sx / 8][row];
+    vb = coverage[std::min((p.sx + 7) / 8, coverage_columns - 1)][row];
+  };
+  int va, vb;
+  // 2. The first end counts as hidden at exactly the covering distance + 9,
+  covered(p0, va, vb);
+  const bool first_visible = p0.d < va + 9 || p0.d < vb + 9;
+  // 3. the second end as visible.
+  covered(p1, va, vb);
+  const bool second_visible = p1.d <= va + 9 || p1.d <= vb + 9;
+  // 4. One visible end is enough.
+  if (!first_visible && !second_visible) return;
+  plot_move(s, p0.sx, p0.sy);
+  plot_line(s, p1.sx, p1.sy);
+}
+
+static bool on_screen(TrailPoint p) { return p.sx >= 0 && p.sx <= 639 && p.sy >= 0 && p.sy <= 479; }
+
+void draw_trails(Session& s) {
+  const FarArena& arena = s.arena;
+  TrailStore& store = s.trails;
+  // 1. Rewind.
+  store.trail_cursor = store.trail_start;
+  for (;;) {
+    // 2. A piece, or the end of the store.
+    const i16 start = trail_get(arena, store);
+    if (start == 0) return;
+    if (start != 1) {
+      trail_error(s);
+      return;
+    }
+    // 3. Its colour.
+    const i16 colour = trail_get(arena, store);
+    if (colour < 0 || colour > 15) {
+      trail_error(s);
+      return;
+    }
+    plot_colour(s, colour);
+    // 4. The first point; an end word in its place closes a piece the
+    // reader found no point for.
+    i16 x = trail_get(arena, store);
+    if (x == 2) continue;
+    i16 y = trail_get(arena, store);
+    i16 z = trail_get(arena, store);
+    if (x == 0 || y == 0 || z == 0) {
+      trail_error(s);
+      return;
+    }
+    TrailPoint p0 = project_trail_point(s, x, y, z);
+    for (;;) {
+      // 5. The next point, or the end of the piece (the reader never stores
+      // an X word of 2).
+      x = trail_get(arena, store);
+      if (x == 2) break;
+      // 6.
+      y = trail_get(arena, store);
+      z = trail_get(arena, store);
+      if (x == 0 || y == 0 || z == 0) {
+        trail_error(s);
+        return;
+      }
+      const TrailPoint p1 = project_trail_point(s, x, y, z);
+      // 7. A segment with an end off the screen is left out whole.
+      if (on_screen(p0) && on_screen(p1)) draw_trail_segment(s, p0, p1);
+      // 8.
+      p0 = p1;
+    }
+  }
+}

@@ -1,0 +1,31 @@
+// Trail drawing: the trail store read from its first word and drawn over the
+// finished terrain, piece by piece in its colour, each segment kept or left
+// out by the coverage grid of the latest hidden-line drawing. Draws only
+// through the plot device; the renderers call it when trails_present is 1.
+#pragma once
+#include "session/numeric.h"
+
+struct Session;
+
+// A trail point on the screen: pixel column and row, and its distance from
+// the viewpoint in internal units (truncated, low 16 bits).
+struct TrailPoint {
+  i16 sx = 0, sy = 0, d = 0;
+};
+
+// Draws every piece of the store. Uses the view basis the renderer has just
+// computed, the viewpoint, the map origins and the coverage grid; a store
+// word out of place ends the trails through trail_error.
+void draw_trails(Session& s);
+
+// Projects store words (map units east and north of the first grid column
+// and row, height in map units) with the view basis. A point at the
+// viewpoint has no direction and lands far off the screen.
+TrailPoint project_trail_point(const Session& s, i16 x, i16 y, i16 z);
+
+// Draws the segment p0-p1 (both on the screen) unless terrain nearer than
+// either end covers it in the coverage grid.
+void draw_trail_segment(Session& s, TrailPoint p0, TrailPoint p1);
+
+// Turns trails off for the rest of the run and says so.
+void trail_error(Session& s);

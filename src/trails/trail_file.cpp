@@ -1,0 +1,191 @@
+// Trail data file reader: the number scanner and the small state machine
+// over its numbers (expect a trail, seek the area, inside, outside). Writes
+// only through the trail store and never past the end of the region.
+#include "trails/trail_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+#include <initializer_list>
+
+#include "session/session.h"
+
+i32 read_trail_number(Session& s) {
+  std::FILE* f = s.trail_file.get();
+  // 1.-2. Sign and separators up to the first digit.
+  bool negative = false;
+  int c = std::fgetc(f);
+  for (;;) {
+    if (c == EOF) {
+      console_print(s, "error3 trail file bad");
+      s.trails_present = 0;
+      return 0;
+    }
+    if (c >= '0' && c <= '9') break;
+    if (c == ';') {
+      // The end of the file inside a comment is the end of the file.
+      do c = std::fgetc(f);
+      while (c != '\n' && c != EOF);
+      if (c == EOF) continue;
+    } else if (c == '-') {
+      negative = true;
+    }
+    c = std::fgetc(f);
+  }
+  // 3. The digits, in 32-bit arithmetic that wraps; the character after them
+  // is not put back.
+  std::uint32_t value = 0;
+  while (c >= '0' && c <= '9') {
+    value = value * 10u + static_cast<std::uint32_t>(c - '0');
+    c = std::fgetc(f);
+  }
+  // 4. The sign, two's complement.
+  if (negative) value = 0u - value;
+  return static_cast<i32>(value);
+}
+
+namespace {
+enum class Step { expect_trail, seek, keep, inside, outside, end_of_trail, finish };
+
+// What reading one point of a trail gave.
+enum class PointRead { trail_end, stop, inside, outside };
+
+// Appends whole groups of words (a point, a piece's markers): a group that
+// does not fit before the end of the region writes nothing and switches
+// trails off, so no drawing ever reads a store that was cut short.
+bool store_words(Session& s, std::initializer_list<i16> words) {
+  if (trail_room(s.arena, s.trails) < static_cast<i32>(words.size())) {
+    console_print(s, "trail data file too large, no trails will be shown.\n");
+    s.trails_present = 0;
+    return false;
+  }
+  for (i16 w : words) trail_put(s.arena, s.trails, w);
+  return true;
+}
+
+PointRead read_point(Session& s, double& x, double& y) {
+  const i32 lon_number = read_trail_number(s);
+  if (lon_number == 2) return PointRead::trail_end;
+  if (s.trails_present == 0) return PointRead::stop;
+  const double lon = lon_number / 1000000.0;
+  const double lat = read_trail_number(s) / 1000000.0;
+  lonlat_to_grid(s.transform, lon, lat, x, y);
+  // A file that ends inside the pair is noticed only now.
+  if (s.trails_present == 0) return PointRead::stop;
+  const MapHeader& m = s.map;
+  const bool inside = m.area_x_min <= x && x <= m.area_x_max && m.area_y_min <= y && y <= m.area_y_max;
+  return inside ? PointRead::inside : PointRead::outside;
+}
+
+// A point of the map area as the three store words, X and Y east and north
+// of the first grid column and row, Z the ground under it (map units).
+struct StoredPoint {
+  i16 x, y, z;
+};
+
+StoredPoint locate(const Session& s, double x, double y) {
+  const MapHeader& m = s.map;
+  // 1.-2. Snapped to a whole map unit; the cell and the fractions in it.
+  const i32 xm = trunc32(10.0 * x + m.x_origin);
+  const i32 ym = trunc32(10.0 * y + m.y_origin);
+  // The offsets in 64 bits: a header far from its origin cannot overflow them.
+  const std::int64_t off_x = static_cast<std::int64_t>(xm) - m.x_first;
+  const std::int64_t off_y = static_cast<std::int64_t>(ym) - m.y_first;
+  const i16 i = wrap16(static_cast<i32>(off_x / 30));
+  const i16 k = wrap16(static_cast<i32>(off_y / 30));
+  const double fx = static_cast<double>(off_x) / 30.0 - i;
+  const double fy = static_cast<double>(off_y) / 30.0 - k;
+  // 3. The four posts. On the east and north edges, and in the strip between
+  // the last column or row and those edges, the post beyond the grid is
+  // taken as the nearest post of the grid.
+  auto post = [&](int column, int row) {
+    column = std::clamp(column, 0, m.nx - 1);
+    row = std::clamp(row, 0, m.ny - 1);
+    return static_cast<double>(grid_get(s, static_cast<i16>(column), static_cast<i16>(row)));
+  };
+  const double z00 = post(i, k), z10 = post(i + 1, k);
+  const double z01 = post(i, k + 1), z11 = post(i + 1, k + 1);
+  // 4. Bilinear blend in this order of additions.
+  double z = ((1 - fx) * (1 - fy)) * z00 + (fx * (1 - fy)) * z10;
+  z = z + ((1 - fx) * fy) * z01;
+  z = z + (fx * fy) * z11;
+  // 5. Position words relative to the south-west corner of the area.
+  return {trunc16((x - m.area_x_min) * 10.0), trunc16((y - m.area_y_min) * 10.0), trunc16(z)};
+}
+}  // namespace
+
+void read_trail_file(Session& s) {
+  // Set-up: the store begins directly behind the grid.
+  console_print(s, "reading trail data file \n");
+  TrailStore& t = s.trails;
+  t.trail_start = s.grid.grid_last == 0 ? s.arena.arena_base : s.grid.grid_last + 2;
+  t.trail_cursor = t.trail_start;
+
+  i16 trail_colour = 0;
+  double x = 0, y = 0;  // the point in hand, grid plane
+  Step step = Step::expect_trail;
+  // After a point was read: the step its outcome leads to.
+  auto after_point = [](PointRead read, Step on_inside, Step on_outside) {
+    switch (read) {
+      case PointRead::trail_end: return Step::end_of_trail;
+      case PointRead::stop: return Step::finish;
+      case PointRead::inside: return on_inside;
+      case PointRead::outside: break;
+    }
+    return on_outside;
+  };
+
+  while (step != Step::finish) {
+    switch (step) {
+      case Step::expect_trail: {
+        const i32 n = read_trail_number(s);
+        if (n == 3) {
+          store_words(s, {0});
+          step = Step::finish;
+        } else if (n != 1) {
+          s.trails_present = 0;
+          console_printf(s, "error1  kk=%ld\n", static_cast<long>(n));
+          step = Step::finish;
+        } else if (!store_words(s, {1})) {
+          step = Step::finish;
+        } else {
+          trail_colour = wrap16(read_trail_number(s));
+          step = store_words(s, {trail_colour}) ? Step::seek : Step::finish;
+        }
+        break;
+      }
+      case Step::seek:
+        step = after_point(read_point(s, x, y), Step::keep, Step::seek);
+        break;
+      case Step::keep: {
+        const StoredPoint p = locate(s, x, y);
+        // 6. Points on or next to the west and south edges, and ground below
+        // 1, are dropped.
+        if (p.x < 1 || p.y < 1 || p.z < 1) {
+          step = Step::seek;
+          break;
+        }
+        // An X word of 2 would read as the end of the piece: the point is
+        // moved one map unit east.
+        const i16 x_word = p.x == 2 ? i16{3} : p.x;
+        step = store_words(s, {x_word, p.y, p.z}) ? Step::inside : Step::finish;
+        break;
+      }
+      case Step::inside:
+        step = after_point(read_point(s, x, y), Step::keep, Step::outside);
+        break;
+      case Step::outside: {
+        const PointRead read = read_point(s, x, y);
+        step = after_point(read, Step::keep, Step::outside);
+        // Back in the area: close the piece that left and open a new one.
+        if (read == PointRead::inside && !store_words(s, {2, 1, trail_colour})) step = Step::finish;
+        break;
+      }
+      case Step::end_of_trail:
+        step = store_words(s, {2}) ? Step::expect_trail : Step::finish;
+        break;
+      case Step::finish:
+        break;
+    }
+  }
+}

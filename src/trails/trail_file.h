@@ -1,0 +1,19 @@
+// Trail data file: integers in text with comments, read once at start-up.
+// Converts each trail point to the grid plane, keeps the points inside the
+// map area with the ground height under them, and writes them to the trail
+// store. Problems are reported on the console and switch trails off.
+#pragma once
+#include "session/numeric.h"
+
+struct Session;
+
+// Next number of trail_file: digits with an optional '-' anywhere before
+// them; ';' comments out the rest of its line. The character after the
+// digits is consumed with the number. At the end of the file prints
+// "error3 trail file bad", sets trails_present to 0 and delivers 0.
+i32 read_trail_number(Session& s);
+
+// Reads the whole trail data file into the trail store behind the grid.
+// Called once after the view is derived, only when trails_present is 1;
+// leaves trails_present at 0 when the file is bad or does not fit.
+void read_trail_file(Session& s);
