@@ -19,6 +19,7 @@ enum class Psout { untouched, emptied };
 struct BadInput {
   const char* name;
   std::string map;                 // bytes of the file "map" in the folder
+  std::string trails;              // bytes of the file "trails"
   std::vector<std::string> typed;  // the typed lines; the input ends after them
   int status;
   std::string shows;               // console text that must appear
@@ -35,6 +36,7 @@ void run_rows(const std::vector<BadInput>& rows, void (*prepare)(const ScratchFo
     SCOPED_TRACE(row.name);
     SessionRun r;
     r.folder.write("map", row.map);
+    r.folder.write("trails", row.trails);
     r.folder.write("psout", old_psout);
     mkdir(r.folder.file("adir").c_str(), 0755);
     if (prepare) prepare(r.folder);
@@ -61,36 +63,58 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
   for (int c = 255; c > 0; --c)
     if (c != '\n') garbage.push_back(static_cast<char>(c));
   const std::string null_first = std::string("\0sh", 3);
+  // 400 x 400 posts leave room for 96,588 store words behind the grid.
+  MapFixture big_grid = flat_map(400, 400);
+  std::string many_points = "1 14\n";
+  for (int n = 0; n < 33000; ++n) many_points += "-50000 50000\n";
+  many_points += "2 3\n";
 
   const std::vector<BadInput> rows = {
-      {"missing map file", good_map(), {"nothere"}, 1, "name:can't open nothere\n", "", Psout::untouched},
-      {"directory as map file", good_map(), {"adir"}, 1, "name:can't open adir\n", "", Psout::untouched},
-      {"10,000-character map name", good_map(), {long_name}, 1, "name:can't open " + long_name + "\n", "",
+      {"missing map file", good_map(), "", {"nothere"}, 1, "name:can't open nothere\n", "", Psout::untouched},
+      {"directory as map file", good_map(), "", {"adir"}, 1, "name:can't open adir\n", "", Psout::untouched},
+      {"10,000-character map name", good_map(), "", {long_name}, 1, "name:can't open " + long_name + "\n", "",
        Psout::untouched},
-      {"binary garbage as map name", good_map(), {garbage}, 1, "name:can't open " + garbage + "\n", "",
+      {"binary garbage as map name", good_map(), "", {garbage}, 1, "name:can't open " + garbage + "\n", "",
        Psout::untouched},
-      {"map name with a null byte", good_map(), {std::string("map\0x", 5)}, 1, "name:can't open map\n", "",
+      {"map name with a null byte", good_map(), "", {std::string("map\0x", 5)}, 1, "name:can't open map\n", "",
        Psout::untouched},
-      {"empty map file", "", {"map", ""}, 4,
+      {"empty map file", "", "", {"map", ""}, 4,
        "nx=1   ny=1\nreading map data file map\n\n i k ny 0 0 1\n\nerror # 4, " + fatal_wait, "",
        Psout::emptied},
-      {"header cut at byte 100", header, {"map", ""}, 4,
+      {"header cut at byte 100", header, "", {"map", ""}, 4,
        "nx=5   ny=4\nreading map data file map\n\n i k ny 0 0 4\n\nerror # 4, " + fatal_wait, "",
        Psout::emptied},
-      {"grid cut inside the last record", good_map().substr(0, good_map().size() - 5), {"map", ""}, 4,
+      {"grid cut inside the last record", good_map().substr(0, good_map().size() - 5), "", {"map", ""}, 4,
        "reading map data file map\n\n i k ny 4 1 4\n\nerror # 4, " + fatal_wait, "", Psout::emptied},
       // The input ends in the wait of each fatal error.
-      {"401 x 401 grid", big.bytes(), {"map", ""}, 2,
+      {"401 x 401 grid", big.bytes(), "", {"map", ""}, 2,
        "nx=401   ny=401\nny YD 401 400\nerror # 2, " + fatal_wait, "", Psout::emptied},
-      {"missing trail file", good_map(), {"map", "nothere", "q"}, 0,
+      {"missing trail file", good_map(), "", {"map", "nothere", "q"}, 0,
        "name:can't open nothere, no trails will be shown.\nnx=5", prompt, Psout::emptied},
-      {"10,000-character trail name", good_map(), {"map", long_name, "sh"}, 0,
+      {"10,000-character trail name", good_map(), "", {"map", long_name, "sh"}, 0,
        "name:can't open " + long_name + ", no trails will be shown.\n", prompt, Psout::emptied},
-      {"10,000-character command line", good_map(), {"map", "", std::string(10000, 'x'), "sh"}, 0,
+      {"10,000-character command line", good_map(), "", {"map", "", std::string(10000, 'x'), "sh"}, 0,
        prompt + "ERROR, try again\n", prompt, Psout::emptied},
-      {"binary garbage typed at the prompt", good_map(), {"map", "", garbage, null_first, "sh"}, 0,
+      {"binary garbage typed at the prompt", good_map(), "", {"map", "", garbage, null_first, "sh"}, 0,
        prompt + "ERROR, try again\nsouth", prompt, Psout::emptied},
-      {"input ends at the trail prompt", good_map(), {"map"}, 0, "", "give trail data file name:",
+      // Damaged trail files switch trails off; the session goes on.
+      {"empty trail file", good_map(), "", {"map", "trails", "sh"}, 0,
+       "reading trail data file \nerror3 trail file bad" "error1  kk=0\nsouth", prompt, Psout::emptied},
+      {"trail file of binary garbage", good_map(), garbage, {"map", "trails", "sh"}, 0,
+       "reading trail data file \nerror3 trail file bad" "error1  kk=0\nsouth", prompt, Psout::emptied},
+      {"trail file of digits only", good_map(), std::string(5000, '7'), {"map", "trails", "sh"}, 0,
+       "reading trail data file \nerror1  kk=", prompt, Psout::emptied},
+      {"trail start other than 1 or 3", good_map(), "1 14 2 7 3", {"map", "trails", "sh"}, 0,
+       "reading trail data file \nerror1  kk=7\nsouth", prompt, Psout::emptied},
+      {"trail file ends inside a pair", good_map(), "1 14 -500", {"map", "trails", "sh"}, 0,
+       "reading trail data file \nerror3 trail file badsouth", prompt, Psout::emptied},
+      {"trail file without its end number", good_map(), "1 14 -500 500 2", {"map", "trails", "sh"}, 0,
+       "error3 trail file bad" "error1  kk=0\nsouth", prompt, Psout::emptied},
+      {"numbers beyond 32 bits", good_map(), "1 14 99999999999 -99999999999 2 3", {"map", "trails", "sh"},
+       0, "reading trail data file \nsouth", prompt, Psout::emptied},
+      {"trails that overflow the store", big_grid.bytes(), many_points, {"map", "trails", "sh"}, 0,
+       "trail data file too large, no trails will be shown.\nsouth", prompt, Psout::emptied},
+      {"input ends at the trail prompt", good_map(), "", {"map"}, 0, "", "give trail data file name:",
        Psout::emptied},
   };
   run_rows(rows, nullptr);
@@ -108,12 +132,12 @@ TEST(BadInput, FilesThePermissionsKeepClosed) {
       GTEST_SKIP() << "permissions do not keep files closed for this user";
     }
   }
-  run_rows({{"unreadable map file", good_map(), {"locked"}, 1, "name:can't open locked\n", "", Psout::untouched}},
+  run_rows({{"unreadable map file", good_map(), "", {"locked"}, 1, "name:can't open locked\n", "", Psout::untouched}},
            [](const ScratchFolder& folder) {
              folder.write("locked", good_map());
              chmod(folder.file("locked").c_str(), 0);
            });
-  run_rows({{"psout in a read-only folder", good_map(), {"map", ""}, 1, "name:can't open psout\n", "",
+  run_rows({{"psout in a read-only folder", good_map(), "", {"map", ""}, 1, "name:can't open psout\n", "",
              Psout::untouched}},
            [](const ScratchFolder& folder) { chmod(folder.path.c_str(), 0555); });
 }
