@@ -3,6 +3,8 @@
 #include "session/commands.h"
 
 #include "session/session.h"
+#include "view/movement.h"
+#include "view/placement.h"
 
 Continue reject_line(Session& s) {
   console_print(s, "ERROR, try again\n");
@@ -13,6 +15,16 @@ Continue dispatch(Session& s) {
   const char* c = s.command_line;  // c[0] is position 1
   // 1. Show the status again.
   if (c[0] == 's' && c[1] == 'h') return Continue::top;
+  // 2.-4. Place the target or the viewpoint, set the skip.
+  if (c[0] == 's' && c[1] == 't') return place_target(s);
+  if (c[0] == 's' && c[1] == 'v') return place_viewpoint(s);
+  if (c[0] == 's' && c[1] == 'k') return set_skip(s);
+  // 8.-12. Move and turn the view, scale its distance.
+  if (c[0] == 'm' && c[1] == 't') return move_target(s);
+  if (c[0] == 'm' && c[1] == 'v') return move_viewpoint(s);
+  if (c[0] == 'r' && c[1] == 't') return turn_target(s);
+  if (c[0] == 'r' && c[1] == 'v') return turn_viewpoint(s);
+  if (c[0] == 'm' && c[1] == 'd') return scale_distance(s);
   // 13. End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);

@@ -11,8 +11,19 @@ using i16 = std::int16_t;
 using u16 = std::uint16_t;
 using i32 = std::int32_t;
 
-// Stored as float: per-point geometry is kept in single precision.
-inline float to_float(double v) { return static_cast<float>(v); }
+// Stored as float: per-point geometry is kept in single precision. A finite
+// value beyond the float range becomes an infinity of its sign, as the
+// hardware rounds it, without relying on an out-of-range cast.
+inline float to_float(double v) {
+  constexpr float largest = std::numeric_limits<float>::max();
+  constexpr float infinity = std::numeric_limits<float>::infinity();
+  // Half a unit in the last place above the largest float: from there on
+  // the value rounds to infinity.
+  const double boundary = static_cast<double>(largest) + std::ldexp(1.0, 103);
+  if (v > static_cast<double>(largest)) return v >= boundary ? infinity : largest;
+  if (v < -static_cast<double>(largest)) return v <= -boundary ? -infinity : -largest;
+  return static_cast<float>(v);
+}
 
 // Low 16 bits of a 32-bit value, two's complement.
 inline i16 wrap16(i32 v) {

@@ -61,19 +61,26 @@ void init_view(Session& s) {
 
 void confine_target(Session& s) {
   ViewGeometry& v = s.view;
+  // A map whose longitude grows eastward gives bounds in the other order;
+  // the box is the span between the two bounds whichever is lower, so such
+  // a map behaves like any other instead of pinning the target to an edge.
+  const double lat_lo = std::min(v.target_lat_lo, v.target_lat_hi);
+  const double lat_hi = std::max(v.target_lat_lo, v.target_lat_hi);
+  const double lon_lo = std::min(v.target_lon_lo, v.target_lon_hi);
+  const double lon_hi = std::max(v.target_lon_lo, v.target_lon_hi);
   bool changed = false;
-  if (v.target_lat < v.target_lat_lo) {
-    v.target_lat = v.target_lat_lo;
+  if (v.target_lat < lat_lo) {
+    v.target_lat = lat_lo;
     changed = true;
-  } else if (v.target_lat > v.target_lat_hi) {
-    v.target_lat = v.target_lat_hi;
+  } else if (v.target_lat > lat_hi) {
+    v.target_lat = lat_hi;
     changed = true;
   }
-  if (v.target_lon < v.target_lon_lo) {
-    v.target_lon = v.target_lon_lo;
+  if (v.target_lon < lon_lo) {
+    v.target_lon = lon_lo;
     changed = true;
-  } else if (v.target_lon > v.target_lon_hi) {
-    v.target_lon = v.target_lon_hi;
+  } else if (v.target_lon > lon_hi) {
+    v.target_lon = lon_hi;
     changed = true;
   }
   // A target moved in the grid plane keeps its grid position unless the box
@@ -87,25 +94,32 @@ void update_target_z(Session& s) {
   // An empty grid has no post to interpolate from.
   if (m.nx <= 0 || m.ny <= 0) return;
 
-  // 1. Snap the target to a whole map unit.
-  const i32 X = trunc32(10.0 * v.target_x + static_cast<double>(m.x_origin));
-  const i32 Y = trunc32(10.0 * v.target_y + static_cast<double>(m.y_origin));
-  // 2. The cell, in 64 bits so that a target far off the map cannot overflow.
-  const std::int64_t off_x = static_cast<std::int64_t>(X) - m.x_first;
-  const std::int64_t off_y = static_cast<std::int64_t>(Y) - m.y_first;
-  const i16 i = wrap16(static_cast<i32>(off_x / 30));
-  const i16 j = wrap16(static_cast<i32>(off_y / 30));
+  // 1. Snap the target to a whole map unit. A corner of the target box may
+  // fall just outside a grid turned against the meridians: such a target is
+  // held to the grid's edge and takes the edge's height, so no post outside
+  // the grid is read and nothing is extrapolated. The edges are taken in 64
+  // bits, so a header near the end of the 32-bit range cannot overflow them.
+  using i64 = std::int64_t;
+  auto snap = [](double internal, i32 origin, i32 first, i16 posts) {
+    const i64 at = trunc32(10.0 * internal + static_cast<double>(origin));
+    return static_cast<i32>(std::clamp<i64>(at, first, first + i64{30} * (posts - 1)) - first);
+  };
+  // 2. The cell; the offsets from the first post lie within the grid.
+  const i32 off_x = snap(v.target_x, m.x_origin, m.x_first, m.nx);
+  const i32 off_y = snap(v.target_y, m.y_origin, m.y_first, m.ny);
+  const i16 i = wrap16(off_x / 30);
+  const i16 j = wrap16(off_y / 30);
   // 3. Fractions within the cell, rounded to float twice.
   float fx = to_float(static_cast<double>(off_x) / 30.0);
   fx = to_float(static_cast<double>(fx) - i);
   float fy = to_float(static_cast<double>(off_y) / 30.0);
   fy = to_float(static_cast<double>(fy) - j);
 
-  // 4. The four posts. A corner of the target box may fall just outside a
-  // grid turned against the meridians: clamp each post into the grid.
+  // 4. The four posts. On the last column or row the far neighbour has
+  // weight 0; it is read from the edge itself.
   auto post = [&](int column, int row) {
-    column = std::clamp(column, 0, m.nx - 1);
-    row = std::clamp(row, 0, m.ny - 1);
+    column = std::min(column, m.nx - 1);
+    row = std::min(row, m.ny - 1);
     return static_cast<double>(grid_get(s, static_cast<i16>(column), static_cast<i16>(row)));
   };
   const double h00 = post(i, j), h10 = post(i + 1, j);
