@@ -65,6 +65,10 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
   const std::string null_first = std::string("\0sh", 3);
   // 400 x 400 posts leave room for 96,588 store words behind the grid.
   MapFixture big_grid = flat_map(400, 400);
+  // 65,536 rows are 0 as a 16-bit count, under a map area of 196,605 units.
+  MapFixture rows_wrap_to_zero = flat_map(1, 1);
+  rows_wrap_to_zero.y_last = 30 * 65535;
+  rows_wrap_to_zero.posts.clear();
   std::string many_points = "1 14\n";
   for (int n = 0; n < 33000; ++n) many_points += "-50000 50000\n";
   many_points += "2 3\n";
@@ -112,6 +116,9 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
        "error3 trail file bad" "error1  kk=0\nsouth", prompt, Psout::emptied},
       {"numbers beyond 32 bits", good_map(), "1 14 99999999999 -99999999999 2 3", {"map", "trails", "sh"},
        0, "reading trail data file \nsouth", prompt, Psout::emptied},
+      {"trail point over a grid of no rows", rows_wrap_to_zero.bytes(), "1 14 0 500 2 3",
+       {"map", "trails", "v", "sh"}, 0, "nx=1   ny=0\nreading map data file map\nreading trail data file \nsouth",
+       prompt, Psout::emptied},
       {"trails that overflow the store", big_grid.bytes(), many_points, {"map", "trails", "sh"}, 0,
        "trail data file too large, no trails will be shown.\nsouth", prompt, Psout::emptied},
       {"input ends at the trail prompt", good_map(), "", {"map"}, 0, "", "give trail data file name:",

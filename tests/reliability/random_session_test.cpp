@@ -145,7 +145,7 @@ struct CheckingConsole : ScriptConsole {
   }
 };
 
-struct RandomSession {
+struct RandomRun {
   ScratchFolder folder;
   CheckingConsole console;
   Session session{console};
@@ -191,51 +191,63 @@ std::string wandering_trails(std::mt19937& random, const MapFixture& m) {
   return text + "3\n";
 }
 
+MapFixture tiny_map() { return hilly_map(2, 2, -1); }
+MapFixture empty_map() {
+  MapFixture m = flat_map(2, 2);
+  m.x_last = m.x_first - 45;  // a span that gives no columns
+  m.posts.clear();
+  return m;
+}
+MapFixture eastward_map() { return hilly_map(30, 24, 1); }
+MapFixture largest_map() { return hilly_map(400, 400, -1); }
+
 struct MapCase {
-  const char* name;
-  MapFixture map;
+  const char* name;  // a test name
+  MapFixture (*make)();
   int commands;
+  std::uint32_t seed;
+} const map_cases[] = {
+    {"Tiny2x2", tiny_map, 1500, 1},
+    {"EmptyGrid", empty_map, 1000, 2},
+    {"EastwardLongitude", eastward_map, 1500, 3},
+    {"Grid400x400", largest_map, 600, 4},
 };
+
+void PrintTo(const MapCase& c, std::ostream* out) { *out << c.name; }
+
+struct RandomSession : ::testing::TestWithParam<MapCase> {};
 }  // namespace
 
-TEST(RandomSession, EveryCommandAnswersAndEveryPageRenders) {
-  MapFixture empty = flat_map(2, 2);
-  empty.x_last = empty.x_first - 45;  // a span that gives no columns
-  empty.posts.clear();
-  const MapCase maps[] = {
-      {"tiny 2 x 2", hilly_map(2, 2, -1), 1500},
-      {"empty grid", empty, 1000},
-      {"eastward longitude", hilly_map(30, 24, 1), 1500},
-      {"400 x 400", hilly_map(400, 400, -1), 600},
-  };
-  std::mt19937 random(20261222);
-  for (const MapCase& c : maps) {
-    SCOPED_TRACE(c.name);
-    RandomSession r;
-    r.folder.write("map", c.map.bytes());
-    r.folder.write("trails", wandering_trails(random, c.map));
-    const double lon_sign = c.map.coef[9] > 0 ? 1 : -1;
-    Generator g{random, c.map.lon_origin, c.map.lat_origin, lon_sign * 1e-4 * c.map.x_last / 10,
-                1e-4 * c.map.y_last / 10};
-    std::vector<std::string>& lines = r.console.lines;
-    lines = {"map", "trails"};
-    int pages = 0;
-    for (int n = 0; n < c.commands; ++n) {
-      lines.push_back(g.line());
-      pages += lines.back().rfind("ps", 0) == 0;
-    }
-    lines.push_back("q");
-
-    r.console.session = &r.session;
-    r.session.folder = r.folder.path;
-    r.status = run_session(r.session);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.console.next, lines.size()) << "the session stopped answering";
-    for (const std::string& p : r.console.problems) ADD_FAILURE() << p;
-    r.session.ps_file.reset();  // flushed and closed, as at the end of the process
-    const std::string psout = r.folder.read("psout");
-    EXPECT_EQ(psout_problem(psout), "");
-    EXPECT_EQ(psout_page_count(psout), pages);
-    EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
+TEST_P(RandomSession, EveryCommandAnswersAndEveryPageRenders) {
+  const MapCase& c = GetParam();
+  const MapFixture map = c.make();
+  std::mt19937 random(c.seed);
+  RandomRun r;
+  r.folder.write("map", map.bytes());
+  r.folder.write("trails", wandering_trails(random, map));
+  const double lon_sign = map.coef[9] > 0 ? 1 : -1;
+  Generator g{random, map.lon_origin, map.lat_origin, lon_sign * 1e-4 * map.x_last / 10, 1e-4 * map.y_last / 10};
+  std::vector<std::string>& lines = r.console.lines;
+  lines = {"map", "trails"};
+  int pages = 0;
+  for (int n = 0; n < c.commands; ++n) {
+    lines.push_back(g.line());
+    pages += lines.back().rfind("ps", 0) == 0;
   }
+  lines.push_back("q");
+
+  r.console.session = &r.session;
+  r.session.folder = r.folder.path;
+  r.status = run_session(r.session);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.next, lines.size()) << "the session stopped answering";
+  for (const std::string& p : r.console.problems) ADD_FAILURE() << p;
+  r.session.ps_file.reset();  // flushed and closed, as at the end of the process
+  const std::string psout = r.folder.read("psout");
+  EXPECT_EQ(psout_problem(psout), "");
+  EXPECT_EQ(psout_page_count(psout), pages);
+  EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, RandomSession, ::testing::ValuesIn(map_cases),
+                         [](const ::testing::TestParamInfo<MapCase>& p) { return std::string(p.param.name); });
