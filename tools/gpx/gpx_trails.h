@@ -1,0 +1,34 @@
+// GPX tracks and routes as trails: read with GDAL's GPX driver, written as
+// a trail data file for one map, in millionths of a degree relative to the
+// map's origins with longitude positive westward.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "terrain/map_file.h"
+
+struct GpxTrail {
+  std::string name;  // the track's or route's name, "" when it has none
+  int colour = 0;    // palette index
+  std::vector<std::pair<double, double>> points;  // (lon east positive, lat), degrees
+};
+
+// Palette entries that both the screen and the PostScript page show,
+// handed out in turn, one per track or route.
+constexpr int trail_colours[] = {9, 10, 12, 14, 15};
+
+// Appends one trail per track segment and one per route of the GPX file,
+// tracks first, then routes; next_colour counts the tracks and routes so far. Returns
+// false with a message for a file the GPX driver cannot read.
+bool read_gpx_trails(const std::string& path, int& next_colour, std::vector<GpxTrail>& trails,
+                     std::string& error);
+
+// A trail's point in the trail data file: millionths of a degree relative
+// to the map's origins, longitude westward. A longitude of exactly 2, the
+// end-of-trail number, becomes 3.
+std::pair<long long, long long> trail_point(const MapHeader& map, double lon, double lat);
+
+// The whole trail data file: a comment naming each trail, the trails, the
+// end number.
+std::string trail_file_text(const MapHeader& map, const std::vector<GpxTrail>& trails);

@@ -1,0 +1,43 @@
+// Map making: an area of any raster GDAL reads, reprojected onto the UTM
+// zone of its centre at the viewer's 30 m post spacing, with the conversion
+// coefficients fitted to the posts' true longitudes and latitudes and a
+// first view. Writes nothing; the caller writes the result.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "terrain/map_file.h"
+
+// The place, in ordinary degrees (east and north positive): either a centre
+// with a size in posts, or a longitude/latitude box that the grid fills.
+struct MapRequest {
+  std::string raster_path;
+  bool by_box = false;
+  double centre_lon = 0, centre_lat = 0;  // degrees, when !by_box
+  int nx = 0, ny = 0;                     // posts, when !by_box
+  double west = 0, south = 0, east = 0, north = 0;  // degrees, when by_box
+};
+
+struct MadeMap {
+  MapHeader header;            // every file field set, nx and ny too
+  std::vector<i16> posts;      // column after column, south to north, metres
+  int utm_zone = 0;            // 1..60
+  bool southern = false;       // zone of the southern hemisphere
+  int zero_posts = 0;          // posts without data or at or below sea level, set to 0
+  double worst_grid_error_m = 0;    // lonlat_to_grid of a post's true place vs the post
+  double worst_lonlat_error_m = 0;  // grid_to_lonlat of a post vs its true place
+  double view_distance_m = 0;  // how far south of the target the eye stands
+};
+
+// Lengths of the first view.
+constexpr double post_spacing_m = 30.0;
+constexpr double view_south_m = 3000.0;       // at most; less on small maps
+constexpr double view_above_ground_ft = 500.0;
+
+// The UTM zone (1..60) whose central meridian is nearest to lon, east positive.
+int utm_zone_of(double lon);
+
+// Makes the map. Returns false with a message for an unreadable raster, a
+// place outside it, or an area that does not fit (beyond the raster, or more
+// than 400 posts a side).
+bool make_map(const MapRequest& request, MadeMap& made, std::string& error);

@@ -1,0 +1,130 @@
+// The bundled real example: its posts come back where they are through the
+// viewer's conversions, the viewer shows its true corners, and its trail
+// file, remade from the GPX track, follows the ridge crest and the valley
+// floor it was drawn along.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "common/map_data_file.h"
+#include "gpx/gpx_trails.h"
+#include "support/session_runner.h"
+#include "tests/geo_fixture.h"
+
+namespace {
+const std::string examples = std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/";
+constexpr int example_zone = 16;  // UTM 16N, the zone of the map's centre
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The trails of a trail data file as the converter writes them: a comment
+// line, "1 colour", one "lon lat" line per point, "2"; then "3".
+std::vector<std::vector<std::pair<long long, long long>>> trails_of(const std::string& text) {
+  std::vector<std::vector<std::pair<long long, long long>>> trails;
+  std::istringstream lines(text);
+  std::string line;
+  bool starting = false;  // the line after a comment opens a trail
+  while (std::getline(lines, line)) {
+    if (line.empty() || line == "2" || line == "3") continue;
+    if (line[0] == ';') {
+      starting = true;
+      continue;
+    }
+    std::istringstream numbers(line);
+    long long a = 0, b = 0;
+    numbers >> a >> b;
+    if (starting)
+      trails.emplace_back();
+    else
+      trails.back().emplace_back(a, b);
+    starting = false;
+  }
+  return trails;
+}
+}  // namespace
+
+TEST(Example, PostsComeBackWhereTheyAre) {
+  MapHeader h;
+  std::string error;
+  ASSERT_TRUE(read_map_data_header(examples + "jacksboro.map", h, error)) << error;
+  EXPECT_EQ(h.nx, 400);
+  EXPECT_EQ(h.ny, 390);
+  EXPECT_EQ(read_file(examples + "jacksboro.map").size(), 212u + 2u * 400u * 390u);
+  const GridTransform t = grid_transform_of(h);
+  const PostPlaces truth = post_places(h, example_zone, false);
+  double worst = 0;
+  for (int i = 0; i < h.nx; ++i)
+    for (int k = 0; k < h.ny; ++k) {
+      const std::size_t s = static_cast<std::size_t>(i * h.ny + k);
+      double x, y;
+      lonlat_to_grid(t, -truth.lon[s] - h.lon_origin, truth.lat[s] - h.lat_origin, x, y);
+      worst = std::fmax(worst, 10 * std::hypot(x - 3.0 * i, y - 3.0 * k));
+    }
+  EXPECT_LT(worst, 3.0);
+
+  // The viewer shows the true corners, longitude counted westward.
+  SessionRun r;
+  r.folder.write("jacksboro.map", read_file(examples + "jacksboro.map"));
+  r.run({"jacksboro.map", "", "q"});
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "southwest corner longitude latitude: %.4f %.4f\n"
+                "northeast corner longitude latitude: %.4f %.4f\n",
+                static_cast<double>(static_cast<float>(-truth.lon.front())),
+                static_cast<double>(static_cast<float>(truth.lat.front())),
+                static_cast<double>(static_cast<float>(-truth.lon.back())),
+                static_cast<double>(static_cast<float>(truth.lat.back())));
+  EXPECT_NE(r.console.output.find(expected), std::string::npos) << r.console.output;
+}
+
+TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
+  // The committed trail file is what the converter makes of the GPX file.
+  MapHeader h;
+  std::string error;
+  ASSERT_TRUE(read_map_data_header(examples + "jacksboro.map", h, error)) << error;
+  std::vector<GpxTrail> gpx;
+  int next_colour = 0;
+  ASSERT_TRUE(read_gpx_trails(examples + "jacksboro.gpx", next_colour, gpx, error)) << error;
+  const std::string text = read_file(examples + "jacksboro.trails");
+  EXPECT_EQ(trail_file_text(h, gpx), text);
+
+  // Every point lands on the map: on high ground for the crest, on low
+  // ground for the valley floor.
+  std::vector<i16> posts;
+  {
+    const std::string bytes = read_file(examples + "jacksboro.map");
+    for (std::size_t p = 212; p + 1 < bytes.size(); p += 2)
+      posts.push_back(static_cast<i16>(static_cast<unsigned char>(bytes[p]) |
+                                       (static_cast<unsigned char>(bytes[p + 1]) << 8)));
+  }
+  const auto trails = trails_of(text);
+  ASSERT_EQ(trails.size(), 2u);
+  const GridTransform t = grid_transform_of(h);
+  struct Feature {
+    const char* name;
+    int low, high;  // metres
+  };
+  const Feature features[] = {{"ridge crest", 580, 1100}, {"valley floor", 230, 340}};
+  for (std::size_t f = 0; f < 2; ++f) {
+    SCOPED_TRACE(features[f].name);
+    for (const auto& [lon, lat] : trails[f]) {
+      double x, y;
+      lonlat_to_grid(t, static_cast<double>(lon) / 1e6, static_cast<double>(lat) / 1e6, x, y);
+      ASSERT_GE(x, h.area_x_min);
+      ASSERT_LE(x, h.area_x_max);
+      ASSERT_GE(y, h.area_y_min);
+      ASSERT_LE(y, h.area_y_max);
+      const int i = static_cast<int>(std::lround(x / 3)), k = static_cast<int>(std::lround(y / 3));
+      const i16 z = posts[static_cast<std::size_t>(i * h.ny + k)];
+      EXPECT_GE(z, features[f].low) << i << " " << k;
+      EXPECT_LE(z, features[f].high) << i << " " << k;
+    }
+  }
+}
