@@ -16,3 +16,11 @@ struct ScanLines {
 
 constexpr i16 behind_marker_x = -12345;  // a point behind the viewpoint
 constexpr i16 behind_marker_y = 12345;
+
+struct Session;
+
+// Fills one slot with the posts of scan line `line` (0 = the grid edge
+// farthest from the eye), ordered from the viewer's left to right, and their
+// distances from the eye. Needs choose_view_quadrant for the current view;
+// a quadrant outside 1..4 ends the session with fatal error 5.
+void fill_scan_line(Session& s, i16 slot, i16 line);

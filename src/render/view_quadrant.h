@@ -4,10 +4,16 @@
 #pragma once
 #include "session/numeric.h"
 
-struct Session;
+struct MapHeader;
+struct ViewGeometry;
 
 struct ViewQuadrant {
   i16 view_quadrant = 0;     // 1 west, 2 north, 3 east, 4 south; 0 before a drawing
   i16 scan_line_count = 0;   // nx looking west or east, ny looking north or south
   i16 scan_point_count = 0;  // points on each scan line: the other of nx, ny
 };
+
+// Classifies the horizontal direction from the eye to the target into one of
+// the four grid-aligned quadrants and sets the two counts the traversal loops
+// over. Reads view_x, view_y, target_x, target_y and the grid size.
+void choose_view_quadrant(ViewQuadrant& q, const ViewGeometry& v, const MapHeader& map);

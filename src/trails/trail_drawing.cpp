@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "render/projection.h"
 #include "session/session.h"
 
 void trail_error(Session& s) {
@@ -17,8 +18,6 @@ void trail_error(Session& s) {
 
 TrailPoint project_trail_point(const Session& s, i16 x, i16 y, i16 z) {
   const MapHeader& m = s.map;
-  const ViewGeometry& v = s.view;
-  const ViewBasis& b = s.basis;
   // 1. World position in internal units; the sums wrap as 32-bit sums do.
   auto offset = [](i16 word, i32 first, i32 origin) {
     const std::uint32_t sum = static_cast<std::uint32_t>(word) + static_cast<std::uint32_t>(first) -
@@ -28,33 +27,8 @@ TrailPoint project_trail_point(const Session& s, i16 x, i16 y, i16 z) {
   const float px = to_float(offset(x, m.x_first, m.x_origin) / 10.0);
   const float py = to_float(offset(y, m.y_first, m.y_origin) / 10.0);
   const float pz = to_float(z / 10.0);
-  // 2. Direction from the eye, unnormalised.
-  float ex = to_float(static_cast<double>(px) - v.view_x);
-  float ey = to_float(static_cast<double>(py) - v.view_y);
-  float ez = to_float(static_cast<double>(pz) - v.view_z);
-  // 3. Its length is the point's distance; the low 16 bits are kept, as for
-  // the terrain distances it is compared with.
-  const double exd = ex, eyd = ey, ezd = ez;
-  const float len = to_float(std::sqrt(exd * exd + eyd * eyd + ezd * ezd));
-  TrailPoint p;
-  p.d = trunc32_low16(len);
-  // 4. Unit direction. At the viewpoint len is 0: inv is infinite, the
-  // components become NaN and so does the position, which the truncation
-  // below turns into a place far off the screen.
-  const double inv = to_float(1.0 / static_cast<double>(len));
-  ex = to_float(static_cast<double>(ex) * inv);
-  ey = to_float(static_cast<double>(ey) * inv);
-  ez = to_float(static_cast<double>(ez) * inv);
-  // 5. Components along right and up, centred on (320.4, 240.4).
-  const double rx = b.right[0], ry = b.right[1];
-  const double ux = b.up[0], uy = b.up[1], uz = b.up[2];
-  const double a = to_float(static_cast<double>(ex) * rx + static_cast<double>(ey) * ry);
-  const double up =
-      to_float(static_cast<double>(ex) * ux + static_cast<double>(ey) * uy + static_cast<double>(ez) * uz);
-  const double half_width = s.field_half_width;
-  p.sx = trunc16(320.0 * a / half_width + 320.4);
-  p.sy = trunc16(240.4 + (-320.0 * up) / half_width);
-  return p;
+  // 2.-5. The trail form of the projection, with the point's own distance.
+  return project_point_trail(s.basis, s.view, s.field_half_width, px, py, pz);
 }
 
 void draw_trail_segment(Session& s, TrailPoint p0, TrailPoint p1) {
@@ -68,10 +42,10 @@ void draw_trail_segment(Session& s, TrailPoint p0, TrailPoint p1) {
   int va, vb;
   // 2. The first end counts as hidden at exactly the covering distance + 9,
   covered(p0, va, vb);
-  const bool first_visible = p0.d < va + 9 || p0.d < vb + 9;
+  const bool first_visible = p0.dist < va + 9 || p0.dist < vb + 9;
   // 3. the second end as visible.
   covered(p1, va, vb);
-  const bool second_visible = p1.d <= va + 9 || p1.d <= vb + 9;
+  const bool second_visible = p1.dist <= va + 9 || p1.dist <= vb + 9;
   // 4. One visible end is enough.
   if (!first_visible && !second_visible) return;
   plot_move(s, p0.sx, p0.sy);

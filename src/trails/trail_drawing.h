@@ -3,15 +3,10 @@
 // out by the coverage grid of the latest hidden-line drawing. Draws only
 // through the plot device; the renderers call it when trails_present is 1.
 #pragma once
+#include "render/projection.h"
 #include "session/numeric.h"
 
 struct Session;
-
-// A trail point on the screen: pixel column and row, and its distance from
-// the viewpoint in internal units (truncated, low 16 bits).
-struct TrailPoint {
-  i16 sx = 0, sy = 0, d = 0;
-};
 
 // Draws every piece of the store. Uses the view basis the renderer has just
 // computed, the viewpoint, the map origins and the coverage grid; a store
@@ -20,7 +15,9 @@ void draw_trails(Session& s);
 
 // Projects store words (map units east and north of the first grid column
 // and row, height in map units) with the view basis. A point at the
-// viewpoint has no direction and lands far off the screen.
+// viewpoint has no direction and gets the off-screen behind markers; a
+// distance beyond 16 bits is held at 32767, so a far trail point never
+// passes for one nearer than the terrain in front of it.
 TrailPoint project_trail_point(const Session& s, i16 x, i16 y, i16 z);
 
 // Draws the segment p0-p1 (both on the screen) unless terrain nearer than

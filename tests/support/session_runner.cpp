@@ -38,4 +38,6 @@ void SessionRun::run(const std::vector<std::string>& lines) {
   console.lines = lines;
   session.folder = folder.path;
   status = run_session(session);
+  // The process exit would flush psout; the session object lives on here.
+  if (session.ps_file) std::fflush(session.ps_file.get());
 }

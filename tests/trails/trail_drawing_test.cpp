@@ -136,9 +136,8 @@ TEST(TrailDrawing, ProjectsStoreWords) {
       {"looking east, north is to the left", at(10, 3, 0), {1, 0, 0}, 13, 240, 10},
       {"looking down at 45 degrees", at(0, 10, -10), {0, 1, -1}, 320, 240, 14},
       {"looking down, to the right", at(3, 10, -10), {0, 1, -1}, 541, 240, 14},
-      // No direction: the position is NaN, taken as the most negative column
-      // and row, so the point lies off the screen.
-      {"at the eye", V, {0, 1, 0}, -32768, -32768, 0},
+      // No direction: the behind markers, off the screen.
+      {"at the eye", V, {0, 1, 0}, -12345, 12345, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,15 +146,15 @@ TEST(TrailDrawing, ProjectsStoreWords) {
     const TrailPoint p = project_trail_point(scene.s, c.point[0], c.point[1], c.point[2]);
     EXPECT_EQ(p.sx, c.sx);
     EXPECT_EQ(p.sy, c.sy);
-    EXPECT_EQ(p.d, c.d);
+    EXPECT_EQ(p.dist, c.d);
   }
 }
 
-TEST(TrailDrawing, DistancesKeepTheirLow16Bits) {
+TEST(TrailDrawing, FarDistancesAreHeldAt32767) {
   TrailScene scene;
   scene.s.view.view_y = -40000;  // 40041 units south of the point
   const TrailPoint p = project_trail_point(scene.s, A[0], A[1], A[2]);
-  EXPECT_EQ(p.d, 40041 - 65536);
+  EXPECT_EQ(p.dist, 32767);
 }
 
 TEST(TrailDrawing, SegmentCoverageTest) {

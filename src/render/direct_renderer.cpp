@@ -1,0 +1,116 @@
+// Direct renderer: every cell between the previous and the current scan line
+// with a corner inside the frame is outlined whole; the drawing ends at the
+// first line without a cell once a cell has been drawn.
+#include "render/direct_renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "output/plot_device.h"
+#include "render/heading_scale.h"
+#include "render/projection.h"
+#include "render/scan_lines.h"
+#include "render/view_quadrant.h"
+#include "session/session.h"
+#include "trails/trail_drawing.h"
+
+namespace {
+bool inside(FramePoint c) {
+  const double x = widen(c.sx), y = widen(c.sy);
+  return x >= 0.0 && x < 639.4 && y >= 0.0 && y < 479.4;
+}
+
+bool has_position(FramePoint c) { return std::isfinite(c.sx) && std::isfinite(c.sy); }
+
+bool right_of_frame(FramePoint c) { return widen(c.sx) > 639.0; }
+}  // namespace
+
+CellFate classify_cell(const FramePoint corners[4]) {
+  // 2. One corner inside: drawn whole. A corner at the eye has no position,
+  // and a cell with one is left out.
+  if (std::any_of(corners, corners + 4, inside) && std::all_of(corners, corners + 4, has_position)) {
+    return CellFate::draw;
+  }
+  // 3. Wholly right of the frame, by a looser edge than the inside test.
+  if (std::all_of(corners, corners + 4, right_of_frame)) return CellFate::end_of_line;
+  return CellFate::skip;
+}
+
+namespace {
+// The outline of the cell whose right edge is at post j, if it is drawn.
+CellFate draw_cell(Session& s, int j, int step) {
+  const ScanLines& b = s.scan;
+  auto corner = [&](int slot, int p) {
+    return project_point(s.basis, s.view, s.field_half_width, b.line_x[slot][p], b.line_y[slot][p],
+                         b.line_z[slot][p]);
+  };
+  // 1. Corners 1, 2 on the previous line, 3, 4 on the current one.
+  const FramePoint c[4] = {corner(0, j - step), corner(0, j), corner(1, j - step), corner(1, j)};
+  const CellFate fate = classify_cell(c);
+  if (fate == CellFate::draw) {
+    // The closed path 1-2-4-3-1, each coordinate truncated toward zero.
+    auto at = [](float v) { return trunc16(widen(v)); };
+    plot_move(s, at(c[0].sx), at(c[0].sy));
+    plot_line(s, at(c[1].sx), at(c[1].sy));
+    plot_line(s, at(c[3].sx), at(c[3].sy));
+    plot_line(s, at(c[2].sx), at(c[2].sy));
+    plot_line(s, at(c[0].sx), at(c[0].sy));
+  }
+  return fate;
+}
+
+void draw_cells(Session& s) {
+  const int step = s.view.step;
+  assert(step >= 1);  // the view commands keep skip >= 0 and below 32767
+  const int lines = s.quadrant.scan_line_count;
+  const int points = s.quadrant.scan_point_count;
+  ScanLines& b = s.scan;
+  // 5.-6. The farthest line first.
+  fill_scan_line(s, 0, 0);
+  bool keep_drawing = true, nothing_drawn_yet = true;
+  // 7. Toward the eye.
+  for (int line = step; line < lines; line += step) {
+    fill_scan_line(s, 1, static_cast<i16>(line));
+    if (!keep_drawing) break;
+    keep_drawing = nothing_drawn_yet;
+    for (int j = step; j < points; j += step) {
+      const CellFate fate = draw_cell(s, j, step);
+      if (fate == CellFate::draw) {
+        keep_drawing = true;
+        nothing_drawn_yet = false;
+      } else if (fate == CellFate::end_of_line) {
+        break;  // the rest of the line lies right of the frame too
+      }
+    }
+    // The current line becomes the previous one, however the cells ended.
+    std::copy_n(b.line_x[1], points, b.line_x[0]);
+    std::copy_n(b.line_y[1], points, b.line_y[0]);
+    std::copy_n(b.line_z[1], points, b.line_z[0]);
+  }
+}
+}  // namespace
+
+void draw_terrain_direct(Session& s) {
+  const bool screen = s.plot.to_postscript == 0;
+  plot_forget_end_point(s.plot);
+  // 1.-2.
+  choose_view_quadrant(s.quadrant, s.view, s.map);
+  compute_view_basis(s.basis, s.view);
+  // 3. The screen picture (a PostScript page leaves the display alone);
+  // console text printed while it is drawn lands in it.
+  if (screen) {
+    display_graphics_mode(s.display);
+    s.display.capture_text = true;
+  }
+  // 4. Terrain in light grey.
+  plot_colour(s, 7);
+  // 5.-8. A view without a direction shows no terrain and no trails.
+  if (!basis_is_degenerate(s.basis)) {
+    draw_cells(s);
+    if (s.trails_present == 1) draw_trails(s);
+  }
+  // 9.
+  print_heading_scale(s);
+  s.display.capture_text = false;
+}

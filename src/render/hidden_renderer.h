@@ -1,0 +1,24 @@
+// Hidden-line renderer ("v"): the terrain mesh from the scan line nearest the
+// eye to the farthest, every segment through the horizon clipper, then the
+// trails and the heading scale. Draws through the plot device.
+#pragma once
+#include "session/numeric.h"
+
+struct Session;
+
+// The whole drawing. Resets horizon and coverage, sets the view quadrant,
+// the basis and the scan lines; switches the display to graphics unless a
+// PostScript page is being written. A degenerate view draws no terrain and
+// no trails.
+void draw_hidden_view(Session& s);
+
+// Projects the sampled points (0, step, 2 step, ...) of one slot into
+// line_sx and line_sy.
+void project_line(Session& s, i16 slot);
+
+// The segments along the line in slot 0.
+void draw_first_line(Session& s);
+
+// The cross segments from slot 1 to slot 0 and the segments along slot 1,
+// until one lies wholly right of the screen.
+void draw_next_line(Session& s);

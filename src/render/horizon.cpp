@@ -1,0 +1,149 @@
+// Horizon clipper: the floating horizon (topmost row drawn per column) and
+// the coverage grid. A segment is scanned column by column against the
+// horizon; its first visible run is drawn and raises the horizon, and a
+// second run near its right end may be drawn without raising it.
+#include "render/horizon.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "output/plot_device.h"
+#include "render/scan_lines.h"
+#include "session/fatal_error.h"
+#include "session/session.h"
+
+void reset_horizon_and_coverage(HorizonClipper& c) {
+  std::fill(std::begin(c.horizon), std::end(c.horizon), static_cast<i16>(horizon_rows - 1));
+  for (auto& column : c.coverage) std::fill(std::begin(column), std::end(column), i16{0});
+}
+
+i16 segment_y_at(const HorizonClipper& c, int x) {
+  return trunc16(static_cast<double>(c.seg_y0) + c.seg_slope * static_cast<double>(x - c.seg_x0) + 0.4);
+}
+
+void mark_coverage(Session& s, int xa, int xb, i16 d) {
+  HorizonClipper& c = s.clipper;
+  // Only columns that are multiples of 8 (the left column of a cell) count.
+  for (int x = (xa + 7) / 8 * 8; x <= xb; x += 8) {
+    const int col = x / 8;
+    const int r0 = c.horizon[x] / 8;
+    // 2. Consistency guard: the horizon never leaves the screen.
+    if (r0 > coverage_rows - 1) {
+      s.error_code = error_coverage_row;
+      fatal_error(s);
+    }
+    assert(r0 >= 0);
+    // 3. Down from the horizon's cell to the first cell already covered.
+    for (int r = r0; r < coverage_rows; ++r) {
+      if (c.coverage[col][r] != 0) break;
+      c.coverage[col][r] = d;
+    }
+  }
+}
+
+namespace {
+void draw_vertical(Session& s, int x, int y1, int y2, i16 dmax) {
+  HorizonClipper& c = s.clipper;
+  // 1. Off the screen sideways, or a single point.
+  if (x < 0 || x >= horizon_columns || y1 == y2) return;
+  // 2.-3. The upper end has the smaller row; hidden when it is not above
+  // the horizon.
+  int u = std::min(y1, y2), l = std::max(y1, y2);
+  if (u >= horizon_rows || l < 0 || u >= c.horizon[x]) return;
+  // 4. Cut at the top row and at the horizon.
+  u = std::max(u, 0);
+  l = std::min(l, static_cast<int>(c.horizon[x]));
+  // 5. Drawn in the order the ends were given.
+  const bool first_is_upper = y1 < y2;
+  plot_move(s, static_cast<i16>(x), static_cast<i16>(first_is_upper ? u : l));
+  plot_line(s, static_cast<i16>(x), static_cast<i16>(first_is_upper ? l : u));
+  // 6. The horizon rises to the upper end.
+  c.horizon[x] = static_cast<i16>(u);
+  mark_coverage(s, x, x, dmax);
+}
+
+void draw_general(Session& s, int x1, int y1, int x2, int y2, i16 dmax) {
+  HorizonClipper& c = s.clipper;
+  // 1. The left end and the slope.
+  int xb;
+  if (x1 > x2) {
+    c.seg_x0 = static_cast<i16>(x2), c.seg_y0 = static_cast<i16>(y2), xb = x1;
+  } else {
+    c.seg_x0 = static_cast<i16>(x1), c.seg_y0 = static_cast<i16>(y1), xb = x2;
+  }
+  c.seg_slope = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+
+  // 2. Forward scan for the first visible run. Columns left of the screen
+  // are passed over without effect, so the scan starts at column 0 at the
+  // earliest.
+  int first = -1, last = -1;
+  for (int x = std::max<int>(c.seg_x0, 0); x <= xb && x < horizon_columns; ++x) {
+    const int y = segment_y_at(c, x);
+    if (y < 0) continue;
+    if (y <= c.horizon[x]) {
+      if (first == -1) first = x;
+      last = x;
+    } else if (last > 0) {
+      break;
+    }
+  }
+  // 3. Nothing visible.
+  if (first == -1) return;
+  // 4. A run of more than one column is drawn and raises the horizon.
+  if (first != last) {
+    plot_move(s, static_cast<i16>(first), segment_y_at(c, first));
+    plot_line(s, static_cast<i16>(last), segment_y_at(c, last));
+    for (int x = first; x <= last; ++x) {
+      const i16 y = segment_y_at(c, x);
+      if (y < c.horizon[x]) c.horizon[x] = y;
+    }
+    mark_coverage(s, first, last, dmax);
+  }
+  // 5. Too close to the right end for a second piece.
+  if (last + 5 > xb) return;
+  // 6. Backward scan from the right end; columns right of the screen are
+  // passed over without effect.
+  int first2 = -1, last2 = -1;
+  for (int x = std::min(xb, horizon_columns - 1); x >= last + 1; --x) {
+    const int y = segment_y_at(c, x);
+    if (y < 0) continue;
+    if (y <= c.horizon[x]) {
+      if (first2 == -1) first2 = x;
+      last2 = x;
+    } else if (last2 > 0) {
+      break;
+    }
+  }
+  // 7.-8. The second piece, right to left, leaves the horizon as it was.
+  if (first2 == -1 || first2 == last2) return;
+  plot_move(s, static_cast<i16>(first2), segment_y_at(c, first2));
+  plot_line(s, static_cast<i16>(last2), segment_y_at(c, last2));
+}
+}  // namespace
+
+void draw_hidden_segment(Session& s, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
+  HorizonClipper& c = s.clipper;
+  // 1. The segment's distance is its farther end's.
+  const i16 dmax = d2 > d1 ? d2 : d1;
+  c.segment_off_right = 0;
+  // 2. Wholly above the top row.
+  if (y1 < 0 && y2 < 0) return;
+  // 3. This line reaches the screen's rows.
+  c.line_above_screen = 0;
+  // 4. Wholly right of the screen: the rest of the line is too.
+  if (x1 >= horizon_columns && x2 >= horizon_columns) {
+    c.segment_off_right = 1;
+    return;
+  }
+  // 5. An end behind the eye.
+  if (x1 == behind_marker_x || x2 == behind_marker_x) return;
+  // 6. Wholly left of the screen, or wholly below it.
+  if (x1 < 0 && x2 < 0) return;
+  if (y1 >= horizon_rows && y2 >= horizon_rows) return;
+  // 7.
+  if (x1 == x2) {
+    draw_vertical(s, x1, y1, y2, dmax);
+  } else {
+    draw_general(s, x1, y1, x2, y2, dmax);
+  }
+}

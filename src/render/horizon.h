@@ -1,0 +1,30 @@
+// Horizon clipper: draws the parts of a projected terrain segment that rise
+// to or above the floating horizon, raises the horizon over them and records
+// in the coverage grid the distance of the terrain that first covered each
+// 8 x 8 cell. Owns the working of HorizonClipper; draws only through the
+// plot device.
+#pragma once
+#include "render/horizon_state.h"
+
+struct Session;
+
+constexpr int horizon_columns = 640;  // screen width W
+constexpr int horizon_rows = 480;     // screen height H
+
+// Start of a hidden-line drawing: horizon at the bottom row (479) in every
+// column, every coverage cell 0.
+void reset_horizon_and_coverage(HorizonClipper& c);
+
+// One segment, each end a screen point and its distance from the eye.
+// Draws through plot_move/plot_line, updates horizon, coverage,
+// segment_off_right and line_above_screen.
+void draw_hidden_segment(Session& s, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2);
+
+// Row of the segment in hand at column x, rounded by adding 0.4 and
+// truncating toward zero.
+i16 segment_y_at(const HorizonClipper& c, int x);
+
+// Records d in the cells newly covered at the columns xa..xb that are
+// multiples of 8, from the horizon's cell down to the first covered cell.
+// A horizon below the grid ends the session with fatal error 1.
+void mark_coverage(Session& s, int xa, int xb, i16 d);

@@ -1,0 +1,109 @@
+// Projection: the unit direction from the eye, its components along the
+// horizontal right vector and the up vector, scaled to pixels from the frame
+// centre. Every stored intermediate is rounded to float where the drawings
+// depend on it.
+#include "render/projection.h"
+
+#include <cmath>
+#include <limits>
+
+#include "render/scan_lines.h"
+#include "view/view_geometry.h"
+
+void compute_view_basis(ViewBasis& b, const ViewGeometry& v) {
+  // 1. Eye to target.
+  float* f = b.forward;
+  f[0] = to_float(v.target_x - v.view_x);
+  f[1] = to_float(v.target_y - v.view_y);
+  f[2] = to_float(v.target_z - v.view_z);
+  // 2. Normalised by its float length.
+  const float L = to_float(std::sqrt(widen(f[0]) * widen(f[0]) + widen(f[1]) * widen(f[1]) +
+                                     widen(f[2]) * widen(f[2])));
+  for (float& c : b.forward) c = to_float(widen(c) / widen(L));
+  // 3. Horizontal right, from the normalised forward.
+  float* r = b.right;
+  r[0] = f[1];
+  r[1] = -f[0];
+  const float L2 = to_float(std::sqrt(widen(r[0]) * widen(r[0]) + widen(r[1]) * widen(r[1])));
+  for (float& c : b.right) c = to_float(widen(c) / widen(L2));
+  // 4. up = right x forward.
+  b.up[0] = to_float(widen(r[1]) * widen(f[2]));
+  b.up[1] = to_float(-widen(r[0]) * widen(f[2]));
+  b.up[2] = to_float(widen(r[0]) * widen(f[1]) - widen(r[1]) * widen(f[0]));
+}
+
+bool basis_is_degenerate(const ViewBasis& b) {
+  // A zero length (L or L2) turns the components into NaN; a length that
+  // overflows the float range leaves a zero forward, whose right has length
+  // 0 and so turns NaN as well.
+  for (float c : b.forward) if (!std::isfinite(c)) return true;
+  for (float c : b.right) if (!std::isfinite(c)) return true;
+  for (float c : b.up) if (!std::isfinite(c)) return true;
+  return false;
+}
+
+namespace {
+// Components a (along right) and b (along up) of the unit direction of d;
+// d is normalised in place with inv = 1 / |d| stored as float.
+struct Components {
+  float a, b;
+};
+Components unit_components(const ViewBasis& basis, float d[3], float inv) {
+  for (int k = 0; k < 3; ++k) d[k] = to_float(widen(d[k]) * widen(inv));
+  const float a = to_float(widen(d[0]) * widen(basis.right[0]) + widen(d[1]) * widen(basis.right[1]));
+  const float b = to_float(widen(d[0]) * widen(basis.up[0]) + widen(d[1]) * widen(basis.up[1]) +
+                           widen(d[2]) * widen(basis.up[2]));
+  return {a, b};
+}
+
+double length(const float d[3]) {
+  return std::sqrt(widen(d[0]) * widen(d[0]) + widen(d[1]) * widen(d[1]) + widen(d[2]) * widen(d[2]));
+}
+
+// Pixel position with the given centre; an undefined direction gives the
+// behind markers instead of converting a NaN or an infinity.
+ScreenPoint screen_pixel(Components c, float field_half_width, double centre_x, double centre_y) {
+  const double sx = 320.0 * widen(c.a) / widen(field_half_width) + centre_x;
+  const double sy = centre_y + (-320.0 * widen(c.b)) / widen(field_half_width);
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return {behind_marker_x, behind_marker_y};
+  return {trunc16(sx), trunc16(sy)};
+}
+}  // namespace
+
+FramePoint project_point(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
+                         float x, float y, float z) {
+  // 1. Eye to point.
+  float d[3] = {to_float(widen(x) - v.view_x), to_float(widen(y) - v.view_y),
+                to_float(widen(z) - v.view_z)};
+  // 2.-3. Unit direction and its two components.
+  const Components c = unit_components(b, d, to_float(1.0 / length(d)));
+  // 4. Scaled about the frame centre.
+  return {to_float(320.0 * widen(c.a) / widen(field_half_width) + 320.0),
+          to_float(240.0 + (-320.0 * widen(c.b)) / widen(field_half_width))};
+}
+
+ScreenPoint project_point_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
+                                 float x, float y, float z) {
+  float d[3] = {to_float(widen(x) - v.view_x), to_float(widen(y) - v.view_y),
+                to_float(widen(z) - v.view_z)};
+  // In front of the eye: d against the unnormalised line of sight.
+  const float depth = to_float(widen(d[0]) * (v.target_x - v.view_x) +
+                               widen(d[1]) * (v.target_y - v.view_y) +
+                               widen(d[2]) * (v.target_z - v.view_z));
+  if (depth < 0.0f) return {behind_marker_x, behind_marker_y};
+  const Components c = unit_components(b, d, to_float(1.0 / length(d)));
+  return screen_pixel(c, field_half_width, 320.4, 240.4);
+}
+
+TrailPoint project_point_trail(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
+                               float x, float y, float z) {
+  float e[3] = {to_float(widen(x) - v.view_x), to_float(widen(y) - v.view_y),
+                to_float(widen(z) - v.view_z)};
+  // The length is stored first and the inverse taken of the stored value.
+  const float len = to_float(length(e));
+  // Beyond the float range the distance is as far as 16 bits reach.
+  const i16 dist = std::isfinite(len) ? trunc16(widen(len)) : std::numeric_limits<i16>::max();
+  const Components c = unit_components(b, e, to_float(1.0 / widen(len)));
+  const ScreenPoint p = screen_pixel(c, field_half_width, 320.4, 240.4);
+  return {p.sx, p.sy, dist};
+}

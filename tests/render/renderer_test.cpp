@@ -1,0 +1,264 @@
+// The two renderers on small grids, recorded as primitives: which cells and
+// segments they take, when they stop, and what a view without a direction
+// draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "output/postscript_page.h"
+#include "render/direct_renderer.h"
+#include "render/hidden_renderer.h"
+#include "render/horizon.h"
+#include "render/projection.h"
+#include "render/scan_lines.h"
+#include "render/view_quadrant.h"
+#include "support/scene.h"
+
+namespace {
+std::size_t count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// A flat grid of nx x ny posts at height 0 seen from the south, far back and
+// high enough for all of it to lie inside the frame.
+struct NorthScene : Scene {
+  NorthScene(int nx, int ny, int skip) {
+    grid(nx, ny, [](int, int) { return 0; });
+    const double mid = 1.5 * (nx - 1);
+    look(mid, -300, 200, mid, 1.5 * (ny - 1), 0, skip);
+    record();
+  }
+};
+}  // namespace
+
+TEST(DirectRenderer, CellFate) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const FramePoint far_left{-100, 100};
+  struct Case {
+    const char* name;
+    FramePoint corners[4];
+    CellFate fate;
+  } cases[] = {
+      {"a corner at (639.3, 100) is inside", {{639.3f, 100}, far_left, far_left, far_left}, CellFate::draw},
+      {"a corner at (639.4, 100) is not", {{639.4f, 100}, far_left, far_left, far_left}, CellFate::skip},
+      {"a corner at (0, 0) is inside", {{0, 0}, far_left, far_left, far_left}, CellFate::draw},
+      {"a corner at sy = -0.5 is not", {{10, -0.5f}, far_left, far_left, far_left}, CellFate::skip},
+      // 479.4f lies just below 479.4: inside when compared in double.
+      {"a corner at sy = 479.4f is inside", {{10, 479.4f}, far_left, far_left, far_left}, CellFate::draw},
+      {"a corner at sy = 479.40002f is not", {{10, 479.40002f}, far_left, far_left, far_left}, CellFate::skip},
+      {"all corners at (639.2, 100): drawn", {{639.2f, 100}, {639.2f, 100}, {639.2f, 100}, {639.2f, 100}},
+       CellFate::draw},
+      {"all corners at (639.2, 500): the end of the line",
+       {{639.2f, 500}, {639.2f, 500}, {639.2f, 500}, {639.2f, 500}}, CellFate::end_of_line},
+      {"all corners at (639.0, 500): the line goes on",
+       {{639.0f, 500}, {639.0f, 500}, {639.0f, 500}, {639.0f, 500}}, CellFate::skip},
+      {"corners outside on all sides, edges across the frame",
+       {{-10, 240}, {320, -10}, {650, 240}, {320, 490}}, CellFate::skip},
+      {"a corner at the eye leaves the cell out", {{100, 100}, {nan, nan}, {110, 100}, {100, 110}},
+       CellFate::skip},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(classify_cell(c.corners), c.fate);
+  }
+}
+
+TEST(DirectRenderer, CellsTakeEveryStepthPostAndLine) {
+  struct Case {
+    const char* name;
+    int nx, ny, skip;
+    std::size_t cells;
+  } cases[] = {
+      {"23 posts, step 5: cells end at 5, 10, 15, 20", 23, 23, 4, 16},
+      {"step 1", 4, 3, 0, 6},
+      {"a grid no deeper than the step: no cell", 7, 5, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NorthScene scene(c.nx, c.ny, c.skip);
+    draw_terrain_direct(scene.s);
+    const std::string drawn = scene.drawn();
+    EXPECT_EQ(drawn.substr(0, 3), "C 7");
+    EXPECT_EQ(count(drawn, "M "), c.cells);
+    EXPECT_EQ(count(drawn, "L "), 4 * c.cells);
+    // The heading scale is printed on the console all the same.
+    EXPECT_EQ(scene.console.output.size(), 80u);
+  }
+}
+
+TEST(DirectRenderer, EndsAtTheFirstLineWithoutACellOnceOneWasDrawn) {
+  // Looking north over 3 x 7 posts: rows 2 and 3 stand far above the frame,
+  // so lines 1 to 3 (rows 5 to 3) draw cells, line 4 (row 2) draws none, and
+  // lines 5 and 6, low again, are left out.
+  Scene scene;
+  scene.grid(3, 7, [](int, int k) { return k == 2 || k == 3 ? 32000 : 0; });
+  scene.look(3, -30, 10, 3, 9, 0, 0);
+  scene.record();
+  draw_terrain_direct(scene.s);
+  EXPECT_EQ(count(scene.drawn(), "M "), 6u);
+}
+
+TEST(HiddenRenderer, SegmentsTaken) {
+  struct Case {
+    const char* name;
+    int nx, ny, skip;
+    std::size_t moves;
+  } cases[] = {
+      // Each drawn piece has one line. The nearest row has 3 segments; each
+      // farther row adds 3 along it and 3 across (the cross segment at
+      // point 0 is never drawn).
+      {"step 1 on 4 x 4 posts", 4, 4, 0, 21},
+      {"only the nearest line when the grid is no deeper than the step", 11, 5, 4, 2},
+      {"no segment when the step is not smaller than the points", 5, 11, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NorthScene scene(c.nx, c.ny, c.skip);
+    draw_hidden_view(scene.s);
+    const std::string drawn = scene.drawn();
+    EXPECT_EQ(drawn.substr(0, 3), "C 7");
+    EXPECT_EQ(count(drawn, "L "), c.moves) << drawn;
+    EXPECT_EQ(scene.console.output.size(), 80u);
+  }
+}
+
+TEST(HiddenRenderer, StopsAtTheFirstLineWhollyAboveTheScreen) {
+  // Looking north: row 0 on the screen, rows 1 and 2 far above the top, row
+  // 3 low again. Row 2 is the first line whose segments all lie above the
+  // top row; the drawing stops there, before the slots are shifted.
+  Scene scene;
+  // The wall stands about 55 degrees above the line of sight: above the
+  // frame, but in front of the eye.
+  scene.grid(3, 5, [](int, int k) { return k == 1 || k == 2 ? 400 : 0; });
+  scene.look(3, -30, 10, 3, 6, 0, 0);
+  scene.record();
+  draw_hidden_view(scene.s);
+  EXPECT_EQ(scene.s.clipper.line_above_screen, 1);
+  EXPECT_EQ(scene.s.scan.line_y[1][0], 6.0f);  // row 2 in the current slot
+  EXPECT_EQ(scene.s.scan.line_y[0][0], 3.0f);  // row 1 in the previous one
+}
+
+TEST(HiddenRenderer, PointsBehindTheEyeAreSkipped) {
+  // A nearly level eye over the middle of the grid, looking north: the
+  // rows south of it lie behind and are marked; the rows ahead are drawn.
+  Scene scene;
+  scene.grid(5, 9, [](int, int) { return 0; });
+  scene.look(6, 12, 1, 6, 24, 0, 0);
+  scene.record();
+  draw_hidden_view(scene.s);
+  const std::string drawn = scene.drawn();
+  EXPECT_GT(count(drawn, "L "), 0u);
+  EXPECT_EQ(drawn.find("12345"), std::string::npos);
+  // The nearest row on its own: every point behind, nothing drawn.
+  Scene near;
+  near.grid(5, 9, [](int, int) { return 0; });
+  near.look(6, 12, 1, 6, 24, 0, 0);
+  near.record();
+  choose_view_quadrant(near.s.quadrant, near.s.view, near.s.map);
+  compute_view_basis(near.s.basis, near.s.view);
+  reset_horizon_and_coverage(near.s.clipper);
+  fill_scan_line(near.s, 0, 8);
+  project_line(near.s, 0);
+  for (int p = 0; p < 5; ++p) {
+    EXPECT_EQ(near.s.scan.line_sx[0][p], behind_marker_x) << p;
+    EXPECT_EQ(near.s.scan.line_sy[0][p], behind_marker_y) << p;
+  }
+  draw_first_line(near.s);
+  EXPECT_EQ(near.drawn(), "");
+}
+
+TEST(Renderers, ViewsWithoutADirectionDrawNoTerrain) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double vx, vy, vz;
+  } cases[] = {
+      {"eye on the target", 6, 6, 0},
+      {"straight above the target", 6, 6, 100},
+      {"straight below the target", 6, 6, -100},
+      {"an infinite eye height", 6, -30, inf},
+      {"an infinite eye position", -inf, -30, 10},
+      {"a NaN eye position", nan, -30, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int mode = 0; mode < 2; ++mode) {
+      Scene scene;
+      scene.grid(5, 5, [](int i, int k) { return 10 * i + k; });
+      scene.look(c.vx, c.vy, c.vz, 6, 6, 0, 0);
+      scene.record();
+      if (mode == 0) draw_hidden_view(scene.s); else draw_terrain_direct(scene.s);
+      EXPECT_EQ(scene.drawn(), "C 7");
+      EXPECT_EQ(scene.console.output, std::string(80, ' '));
+    }
+  }
+}
+
+TEST(Renderers, ScreenDrawingShowsThePictureAndPostScriptLeavesItAlone) {
+  for (int mode = 0; mode < 2; ++mode) {
+    SCOPED_TRACE(mode == 0 ? "hidden-line" : "direct");
+    NorthScene scene(6, 6, 0);
+    Session& s = scene.s;
+    s.plot.to_postscript = 0;
+    if (mode == 0) draw_hidden_view(s); else draw_terrain_direct(s);
+    EXPECT_TRUE(s.display.graphics);
+    EXPECT_FALSE(s.display.capture_text);
+    const auto lit = std::count_if(s.display.pixels.begin(), s.display.pixels.end(),
+                                   [](std::uint8_t p) { return p == 7; });
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(scene.psout(), "");
+
+    // A page of the same view: the picture stays as it was.
+    const auto before = s.display.pixels;
+    scene.record();
+    if (mode == 0) draw_hidden_view(s); else draw_terrain_direct(s);
+    EXPECT_EQ(s.display.pixels, before);
+    EXPECT_FALSE(s.display.capture_text);
+    EXPECT_NE(scene.psout(), "");
+  }
+}
+
+TEST(Renderers, CoverageBelongsToTheHiddenLineDrawing) {
+  NorthScene scene(6, 6, 0);
+  HorizonClipper& c = scene.s.clipper;
+  c.coverage[3][3] = 77;
+  draw_terrain_direct(scene.s);  // the trails after "f" test against what "v" left
+  EXPECT_EQ(c.coverage[3][3], 77);
+  draw_hidden_view(scene.s);     // every hidden-line drawing starts afresh
+  EXPECT_EQ(c.coverage[3][3], 0);
+  EXPECT_NE(c.coverage[40][59], 0);
+}
+
+TEST(Renderers, TextPrintedDuringAScreenDrawingGoesIntoThePicture) {
+  // Records, for every piece of console text, whether the display was
+  // taking text into the picture at that moment.
+  struct CaptureConsole : Console {
+    const Display* display = nullptr;
+    std::string flags;
+    void write(std::string_view) override { flags += display->capture_text ? 'p' : 'c'; }
+    bool read_line(std::string&) override { return false; }
+  } console;
+  Session s(console);
+  console.display = &s.display;
+  init_arena(s.arena);
+  s.map.nx = s.map.ny = 6;
+  for (int i = 0; i < 6; ++i) {
+    for (int k = 0; k < 6; ++k) grid_put(s, static_cast<i16>(i), static_cast<i16>(k), 0);
+  }
+  s.view.view_x = 7.5, s.view.view_y = -300, s.view.view_z = 200;
+  s.view.target_x = 7.5, s.view.target_y = 7.5;
+  ScratchFolder folder;
+  s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
+
+  draw_hidden_view(s);
+  draw_terrain_direct(s);
+  EXPECT_EQ(console.flags, "pp");  // the two heading scales, in the picture
+  EXPECT_FALSE(s.display.capture_text);
+  write_ps_page(s);
+  EXPECT_EQ(console.flags, "ppc");  // a page's scale goes to the console only
+}

@@ -1,0 +1,115 @@
+// View quadrant and grid traversal: which lines are scan lines, the order of
+// their posts, the stored heights and distances, and the impossible quadrant.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/scan_lines.h"
+#include "render/view_quadrant.h"
+#include "support/scene.h"
+
+TEST(ViewQuadrant, Directions) {
+  struct Case {
+    const char* name;
+    double vx, vy, tx, ty;
+    i16 quadrant, lines, points;  // on a 7 x 4 grid
+  } cases[] = {
+      {"same place: x-dominant, east", 5, 5, 5, 5, 3, 7, 4},
+      {"diagonal, eye east of the target: west", 10, 0, 0, 10, 1, 7, 4},
+      {"diagonal, eye west of the target: east", 0, 0, 10, 10, 3, 7, 4},
+      {"eye due south: north", 5, 0, 5, 10, 2, 4, 7},
+      {"eye due north: south", 5, 10, 5, 0, 4, 4, 7},
+      {"eye due west: east", 0, 5, 10, 5, 3, 7, 4},
+      {"eye due east: west", 10, 5, 0, 5, 1, 7, 4},
+      // 1 + 1e-9 and 1 are the same float: a tie, x-dominant.
+      {"offsets equal as floats", 0, 0, 1 + 1e-9, 1, 3, 7, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapHeader map;
+    map.nx = 7;
+    map.ny = 4;
+    ViewGeometry v;
+    v.view_x = c.vx, v.view_y = c.vy, v.target_x = c.tx, v.target_y = c.ty;
+    ViewQuadrant q;
+    choose_view_quadrant(q, v, map);
+    EXPECT_EQ(q.view_quadrant, c.quadrant);
+    EXPECT_EQ(q.scan_line_count, c.lines);
+    EXPECT_EQ(q.scan_point_count, c.points);
+  }
+}
+
+namespace {
+// Post (i, k) of a 4 x 3 grid has height 100 i + 10 k map units, so a
+// point's z names its post.
+struct TraversalScene : Scene {
+  TraversalScene() {
+    grid(4, 3, [](int i, int k) { return 100 * i + 10 * k; });
+  }
+  // The posts of one filled line as "i,k" pairs read back from x and y.
+  std::string posts(int quadrant, int line) {
+    s.quadrant.view_quadrant = static_cast<i16>(quadrant);
+    s.quadrant.scan_point_count = quadrant % 2 == 1 ? s.map.ny : s.map.nx;
+    fill_scan_line(s, 1, static_cast<i16>(line));
+    std::string out;
+    for (int p = 0; p < s.quadrant.scan_point_count; ++p) {
+      const int i = static_cast<int>(s.scan.line_x[1][p] / 3), k = static_cast<int>(s.scan.line_y[1][p] / 3);
+      EXPECT_FLOAT_EQ(s.scan.line_z[1][p], static_cast<float>((100 * i + 10 * k) / 10.0));
+      out += (out.empty() ? "" : " ") + std::to_string(i) + "," + std::to_string(k);
+    }
+    return out;
+  }
+};
+}  // namespace
+
+TEST(FillScanLine, OrderOfPosts) {
+  struct Case {
+    int quadrant, line;
+    const char* posts;
+  } cases[] = {
+      {1, 0, "0,0 0,1 0,2"},         // west: column 0, rows upward (the right hand is north)
+      {1, 3, "3,0 3,1 3,2"},
+      {2, 0, "0,2 1,2 2,2 3,2"},     // north: the top row, columns eastward
+      {3, 0, "3,2 3,1 3,0"},         // east: the last column, rows downward
+      {3, 3, "0,2 0,1 0,0"},
+      {4, 0, "3,0 2,0 1,0 0,0"},     // south: row 0, columns westward
+      {4, 2, "3,2 2,2 1,2 0,2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quadrant " << c.quadrant << " line " << c.line);
+    TraversalScene scene;
+    scene.look(-20, -20, 0, 0, 0, 0, 0);
+    EXPECT_EQ(scene.posts(c.quadrant, c.line), c.posts);
+  }
+}
+
+TEST(FillScanLine, HeightsDistancesAndUntouchedPoints) {
+  Scene scene;
+  Session& s = scene.s;
+  scene.grid(3, 2, [](int i, int k) { return i == 1 && k == 0 ? -70 : (i == 2 ? 1234 : 0); });
+  s.map.x_origin = -40;  // column 0 at internal x 4
+  scene.look(4, 0, 0, 10, 0, 0, 0);
+  s.quadrant.view_quadrant = 2;
+  s.quadrant.scan_point_count = 3;
+  s.scan.line_x[0][3] = 99.0f;
+  fill_scan_line(s, 0, 1);  // row 0: columns 0, 1, 2
+  EXPECT_FLOAT_EQ(s.scan.line_x[0][0], 4.0f);
+  EXPECT_FLOAT_EQ(s.scan.line_z[0][1], -7.0f);       // a negative post
+  EXPECT_EQ(s.scan.line_z[0][2], static_cast<float>(123.4));
+  EXPECT_EQ(s.scan.line_dist[0][0], 0);               // the eye stands on this post
+  EXPECT_EQ(s.scan.line_dist[0][2], 123);             // sqrt(36 + 123.4^2) = 123.55
+  EXPECT_EQ(s.scan.line_x[0][3], 99.0f);              // beyond the points: left alone
+
+  // 40000.7 units away keeps only the low 16 bits: 40000 - 65536.
+  scene.look(4 - 40000.7, 0, 0, 10, 0, 0, 0);
+  fill_scan_line(s, 0, 1);
+  EXPECT_EQ(s.scan.line_dist[0][0], -25536);
+}
+
+TEST(FillScanLine, ImpossibleQuadrantIsFatal) {
+  TraversalScene scene;
+  scene.s.quadrant.view_quadrant = 0;
+  EXPECT_ANY_THROW(fill_scan_line(scene.s, 0, 0));
+  EXPECT_EQ(scene.console.output, "bad dire\nerror # 5, press enter to exit");
+  EXPECT_EQ(scene.s.error_code, 5);
+}
