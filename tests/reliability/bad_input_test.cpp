@@ -4,17 +4,19 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/map_fixture.h"
+#include "support/psout_check.h"
 #include "support/session_runner.h"
 
 namespace {
 const std::string old_psout = "pages of an earlier run";
 
-// What a row leaves in psout: the earlier run's pages (not yet opened) or
-// an emptied file.
-enum class Psout { untouched, emptied };
+// What a row leaves in psout: the earlier run's pages (not yet opened), an
+// emptied file, or one whole page per "ps" typed.
+enum class Psout { untouched, emptied, pages };
 
 struct BadInput {
   const char* name;
@@ -44,7 +46,12 @@ void run_rows(const std::vector<BadInput>& rows, void (*prepare)(const ScratchFo
     EXPECT_EQ(r.status, row.status);
     EXPECT_NE(r.console.output.find(row.shows), std::string::npos) << ends_with(r.console.output, 200);
     EXPECT_EQ(ends_with(r.console.output, row.last.size()), row.last);
-    EXPECT_EQ(r.psout(), row.psout == Psout::untouched ? old_psout : "");
+    if (row.psout == Psout::pages) {
+      EXPECT_EQ(psout_problem(r.psout()), "");
+      EXPECT_EQ(psout_page_count(r.psout()), std::count(row.typed.begin(), row.typed.end(), "ps"));
+    } else {
+      EXPECT_EQ(r.psout(), row.psout == Psout::untouched ? old_psout : "");
+    }
   }
 }
 
@@ -65,6 +72,9 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
   const std::string null_first = std::string("\0sh", 3);
   // 400 x 400 posts leave room for 96,588 store words behind the grid.
   MapFixture big_grid = flat_map(400, 400);
+  MapFixture empty_grid = flat_map(5, 4);
+  empty_grid.x_last = empty_grid.x_first - 45;
+  empty_grid.posts.clear();
   // 65,536 rows are 0 as a 16-bit count, under a map area of 196,605 units.
   MapFixture rows_wrap_to_zero = flat_map(1, 1);
   rows_wrap_to_zero.y_last = 30 * 65535;
@@ -93,6 +103,8 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
       // The input ends in the wait of each fatal error.
       {"401 x 401 grid", big.bytes(), "", {"map", ""}, 2,
        "nx=401   ny=401\nny YD 401 400\nerror # 2, " + fatal_wait, "", Psout::emptied},
+      {"empty grid drawn and printed", empty_grid.bytes(), "", {"map", "", "v", "f", "ps", "sh"}, 0,
+       "nx=0   ny=4\nreading map data file map\n", prompt, Psout::pages},
       {"missing trail file", good_map(), "", {"map", "nothere", "q"}, 0,
        "name:can't open nothere, no trails will be shown.\nnx=5", prompt, Psout::emptied},
       {"10,000-character trail name", good_map(), "", {"map", long_name, "sh"}, 0,
