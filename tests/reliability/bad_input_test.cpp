@@ -131,8 +131,12 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
       {"trail point over a grid of no rows", rows_wrap_to_zero.bytes(), "1 14 0 500 2 3",
        {"map", "trails", "v", "sh"}, 0, "nx=1   ny=0\nreading map data file map\nreading trail data file \nsouth",
        prompt, Psout::emptied},
+      {"trail colour 16 found by the drawing", good_map(), "1 16 -500 500 -900 700 2 3",
+       {"map", "trails", "v", "ps", "f", "ps", "sh"}, 0, "There is an error in the trails file\n", prompt,
+       Psout::pages},
       {"trails that overflow the store", big_grid.bytes(), many_points, {"map", "trails", "sh"}, 0,
        "trail data file too large, no trails will be shown.\nsouth", prompt, Psout::emptied},
+      {"input ends after a drawing", good_map(), "", {"map", "", "v"}, 0, "", "", Psout::emptied},
       {"input ends at the trail prompt", good_map(), "", {"map"}, 0, "", "give trail data file name:",
        Psout::emptied},
   };
