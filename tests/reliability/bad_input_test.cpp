@@ -75,6 +75,11 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
   MapFixture empty_grid = flat_map(5, 4);
   empty_grid.x_last = empty_grid.x_first - 45;
   empty_grid.posts.clear();
+  // Differences from the origin beyond the 32-bit range wrap.
+  MapFixture far_origin = flat_map(2, 2);
+  far_origin.x_first = 2013265920;
+  far_origin.x_last = far_origin.x_first + 30;
+  far_origin.x_origin = -864092160;
   // 65,536 rows are 0 as a 16-bit count, under a map area of 196,605 units.
   MapFixture rows_wrap_to_zero = flat_map(1, 1);
   rows_wrap_to_zero.y_last = 30 * 65535;
@@ -105,6 +110,8 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
        "nx=401   ny=401\nny YD 401 400\nerror # 2, " + fatal_wait, "", Psout::emptied},
       {"empty grid drawn and printed", empty_grid.bytes(), "", {"map", "", "v", "f", "ps", "sh"}, 0,
        "nx=0   ny=4\nreading map data file map\n", prompt, Psout::pages},
+      {"grid 2,877,358,080 map units from its origin", far_origin.bytes(), "", {"map", "", "v", "ps", "f", "ps", "sh"},
+       0, "nx=2   ny=2\n", prompt, Psout::pages},
       {"missing trail file", good_map(), "", {"map", "nothere", "q"}, 0,
        "name:can't open nothere, no trails will be shown.\nnx=5", prompt, Psout::emptied},
       {"10,000-character trail name", good_map(), "", {"map", long_name, "sh"}, 0,
