@@ -110,8 +110,8 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
        "nx=401   ny=401\nny YD 401 400\nerror # 2, " + fatal_wait, "", Psout::emptied},
       {"empty grid drawn and printed", empty_grid.bytes(), "", {"map", "", "v", "f", "ps", "sh"}, 0,
        "nx=0   ny=4\nreading map data file map\n", prompt, Psout::pages},
-      {"grid 2,877,358,080 map units from its origin", far_origin.bytes(), "", {"map", "", "v", "ps", "f", "ps", "sh"},
-       0, "nx=2   ny=2\n", prompt, Psout::pages},
+      {"grid 2,877,358,080 map units from its origin", far_origin.bytes(), "",
+       {"map", "", "v", "ps", "f", "ps", "sh"}, 0, "nx=2   ny=2\n", prompt, Psout::pages},
       {"missing trail file", good_map(), "", {"map", "nothere", "q"}, 0,
        "name:can't open nothere, no trails will be shown.\nnx=5", prompt, Psout::emptied},
       {"10,000-character trail name", good_map(), "", {"map", long_name, "sh"}, 0,
@@ -162,7 +162,8 @@ TEST(BadInput, FilesThePermissionsKeepClosed) {
       GTEST_SKIP() << "permissions do not keep files closed for this user";
     }
   }
-  run_rows({{"unreadable map file", good_map(), "", {"locked"}, 1, "name:can't open locked\n", "", Psout::untouched}},
+  run_rows({{"unreadable map file", good_map(), "", {"locked"}, 1, "name:can't open locked\n", "",
+             Psout::untouched}},
            [](const ScratchFolder& folder) {
              folder.write("locked", good_map());
              chmod(folder.file("locked").c_str(), 0);

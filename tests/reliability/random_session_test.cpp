@@ -39,7 +39,8 @@ const Command commands[] = {
 };
 
 // Texts the number readers turn into extreme values: infinity (more digits
-// than a double holds), the largest and smallest magnitudes, nothing at all.
+// than a double holds), the largest and smallest magnitudes, nothing at all,
+// and shapes they read as something else (no exponent: 1e308 is 1).
 const std::string many_digits(400, '9');
 const std::string extreme_reals[] = {
     "",        " ",       "0",     "-0",     "-",    ".",     many_digits, "-" + many_digits,
@@ -106,12 +107,10 @@ struct Generator {
 // every command it has carried out.
 struct CheckingConsole : ScriptConsole {
   Session* session = nullptr;
-  std::size_t output_seen = 0;
-  std::vector<std::string> problems;
+  std::vector<std::string> problems;  // the first few
 
   bool read_line(std::string& line) override {
-    if (session && next >= 2) check(lines[next - 1]);
-    output_seen = output.size();
+    if (session && next >= 2) check(lines[next - 1]);  // past the two file names
     return ScriptConsole::read_line(line);
   }
 
@@ -226,7 +225,8 @@ TEST_P(RandomSession, EveryCommandAnswersAndEveryPageRenders) {
   r.folder.write("map", map.bytes());
   r.folder.write("trails", wandering_trails(random, map));
   const double lon_sign = map.coef[9] > 0 ? 1 : -1;
-  Generator g{random, map.lon_origin, map.lat_origin, lon_sign * 1e-4 * map.x_last / 10, 1e-4 * map.y_last / 10};
+  Generator g{random, map.lon_origin, map.lat_origin, lon_sign * 1e-4 * map.x_last / 10,
+              1e-4 * map.y_last / 10};
   std::vector<std::string>& lines = r.console.lines;
   lines = {"map", "trails"};
   int pages = 0;
