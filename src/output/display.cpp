@@ -20,6 +20,7 @@ void display_graphics_mode(Display& d) {
   d.current_y = 0;
   d.text_column = 0;
   d.text_row = 0;
+  d.text.clear();
 }
 
 void display_text_mode(Display& d) {

@@ -4,6 +4,7 @@
 // Presenter (window or terminal) shows the picture to a person.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Display {
   std::uint8_t colour = 15;           // current colour, palette index
   int text_column = 0, text_row = 0;  // text cursor, 8 x 16 character cells
   bool capture_text = false;          // console text also lands in the picture (during a screen drawing)
+  std::string text;                   // the text drawn into the picture since the mode switch, as written
   Presenter* presenter = nullptr;     // who shows the picture; none by default
 };
 

@@ -13,10 +13,33 @@ struct Console {
   virtual bool read_line(std::string& line) = 0;
 };
 
-// Plain lines from standard input, text to standard output.
+// Work that goes on while the console waits for a typed line: a window
+// answers its events, so it is redrawn and can be closed meanwhile.
+struct InputWait {
+  virtual ~InputWait() = default;
+  // Called every few milliseconds while no typed input has arrived; false
+  // ends the input, as the end of a file does.
+  virtual bool keep_waiting() = 0;
+};
+
+// Text to standard output; lines from standard input. When both are a
+// terminal, typed lines get line editing and a history (GNU readline) and
+// the text already printed on the line stays the prompt; otherwise (a file,
+// a pipe) they are read as plain lines.
 struct StdioConsole : Console {
+  StdioConsole();
   void write(std::string_view text) override;
   bool read_line(std::string& line) override;
+  InputWait* wait = nullptr;  // served while a line is awaited; none by default
+
+ private:
+  bool read_plain_line(std::string& line);
+  bool read_edited_line(std::string& line);
+  bool wait_for_input();      // false when the wait ends the input
+  bool editing;               // standard input and output are a terminal
+  std::string read_ahead;     // plain input read beyond the lines handed out
+  bool input_ended = false;   // standard input has reached its end
+  std::string partial_line;   // text written since the last newline: the prompt
 };
 
 // Console text of the viewer; while a screen drawing runs it also lands in

@@ -1,0 +1,17 @@
+// Text on the graphics picture: characters drawn at the text cursor in 8 x 16
+// cells, as console text appears on a graphics screen. Owns the text cursor's
+// movement; the glyphs come from the console font table.
+#pragma once
+#include <string_view>
+
+#include "output/display.h"
+
+constexpr int text_columns = picture_width / 8;  // 80
+constexpr int text_rows = picture_height / 16;   // 30
+
+// Draws the text at the text cursor in white (15) on the cell as it is, and
+// advances the cursor: '\n' goes to the start of the next row, a full row
+// wraps. Rows below the picture are not drawn (there is no scrolling). The
+// text is also kept, as written, in d.text. Bytes without a glyph advance
+// the cursor like a blank.
+void display_text(Display& d, std::string_view text);
