@@ -1,9 +1,10 @@
 // The bundled real example: its posts come back where they are through the
 // viewer's conversions, the viewer shows its true corners, and its trail
 // file, remade from the GPX track, follows the ridge crest and the valley
-// floor it was drawn along.
+// floor it was drawn along, and "v" draws the terrain and both trails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -55,8 +56,8 @@ TEST(Example, PostsComeBackWhereTheyAre) {
   std::string error;
   ASSERT_TRUE(read_map_data_header(examples + "jacksboro.map", h, error)) << error;
   EXPECT_EQ(h.nx, 400);
-  EXPECT_EQ(h.ny, 390);
-  EXPECT_EQ(read_file(examples + "jacksboro.map").size(), 212u + 2u * 400u * 390u);
+  EXPECT_EQ(h.ny, 400);
+  EXPECT_EQ(read_file(examples + "jacksboro.map").size(), 212u + 2u * 400u * 400u);
   const GridTransform t = grid_transform_of(h);
   const PostPlaces truth = post_places(h, example_zone, false);
   double worst = 0;
@@ -96,7 +97,7 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
   EXPECT_EQ(trail_file_text(h, gpx), text);
 
   // Every point lands on the map: on high ground for the crest, on low
-  // ground for the valley floor.
+  // ground for the two valley floors.
   std::vector<i16> posts;
   {
     const std::string bytes = read_file(examples + "jacksboro.map");
@@ -105,14 +106,15 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
                                        (static_cast<unsigned char>(bytes[p + 1]) << 8)));
   }
   const auto trails = trails_of(text);
-  ASSERT_EQ(trails.size(), 2u);
+  ASSERT_EQ(trails.size(), 3u);
   const GridTransform t = grid_transform_of(h);
   struct Feature {
     const char* name;
     int low, high;  // metres
   };
-  const Feature features[] = {{"ridge crest", 580, 1100}, {"valley floor", 230, 340}};
-  for (std::size_t f = 0; f < 2; ++f) {
+  const Feature features[] = {
+      {"ridge crest", 580, 1100}, {"valley floor", 230, 340}, {"stream valley", 330, 380}};
+  for (std::size_t f = 0; f < 3; ++f) {
     SCOPED_TRACE(features[f].name);
     for (const auto& [lon, lat] : trails[f]) {
       double x, y;
@@ -126,5 +128,59 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
       EXPECT_GE(z, features[f].low) << i << " " << k;
       EXPECT_LE(z, features[f].high) << i << " " << k;
     }
+  }
+}
+
+// The example drawn by "v": terrain over the whole picture and no complaint
+// about either file. The opening view looks north from 3 km south of the
+// centre: the stream valley (colour 12) lies in its frame, the ridge crest
+// and the eastern valley floor just off its sides; from 12 km south and
+// 30,000 feet higher those two show in their colours too (9 and 10).
+TEST(Example, HiddenLineViewShowsTerrainAndTrails) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> moves;
+    std::vector<int> trail_colours;  // each drawn over more than 100 pixels
+  } cases[] = {
+      {"opening view", {}, {12}},
+      {"farther and higher", {"md 4", "mvu 30000"}, {9, 10, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRun r;
+    r.folder.write("jacksboro.map", read_file(examples + "jacksboro.map"));
+    r.folder.write("jacksboro.trails", read_file(examples + "jacksboro.trails"));
+    std::vector<std::string> typed = {"jacksboro.map", "jacksboro.trails"};
+    typed.insert(typed.end(), c.moves.begin(), c.moves.end());
+    typed.insert(typed.end(), {"v", "q"});
+    r.run(typed);
+    EXPECT_EQ(r.status, 0);
+    for (const char* complaint : {"error1", "error3", "There is an error", "ERROR"})
+      EXPECT_EQ(r.console.output.find(complaint), std::string::npos) << complaint;
+    EXPECT_EQ(r.session.trails_present, 1);
+
+    // Terrain (colour 7) in every eighth of the width, from well above the
+    // middle of the picture down to its bottom row.
+    const Display& d = r.session.display;
+    int bands[8] = {}, colours[16] = {};
+    int top = picture_height, bottom = -1;
+    for (int y = 0; y < picture_height; ++y)
+      for (int x = 0; x < picture_width; ++x) {
+        const std::uint8_t p = display_pixel(d, x, y);
+        ++colours[p];
+        if (p != 7) continue;
+        ++bands[x / 80];
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    for (int band = 0; band < 8; ++band) EXPECT_GT(bands[band], 1000) << band;
+    EXPECT_LT(top, picture_height / 3);
+    EXPECT_EQ(bottom, picture_height - 1);
+    for (int colour : c.trail_colours) EXPECT_GT(colours[colour], 100) << colour;
+    // Nothing else is drawn: the terrain colour, the trail colours, the
+    // heading scale's white text and the black background.
+    EXPECT_GT(colours[15], 0);
+    EXPECT_EQ(colours[0] + colours[7] + colours[9] + colours[10] + colours[12] + colours[15],
+              picture_width * picture_height);
   }
 }

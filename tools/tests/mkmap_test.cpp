@@ -1,8 +1,9 @@
 // Map making: round trips through the viewer's conversions in several UTM
 // zones, known answers from a plane and a cone (also as the viewer loads
-// them), the errors, and the program's command line.
+// and draws them), the errors, and the program's command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -224,6 +225,28 @@ TEST(MakeMap, ConeGivesPeakAtTargetAndSeaAtZero) {
   EXPECT_NEAR(eye[0], target[0], 1e-3);   // due south
   EXPECT_NEAR(eye[1], lat - 3000 / 111000.0, 2e-3);
   EXPECT_NEAR(eye[2], h.coef[20], 0.5);
+
+  // Seen from there, every post sampled ("sk 0"; the default stride passes
+  // by the peak's column), the peak is the highest terrain of the picture
+  // and stands on the line of sight, the picture's middle column. Its tip
+  // slopes so little that the top row holds a short run of pixels either
+  // side of the peak.
+  SessionRun r;
+  r.folder.write("map", folder.read("made.map"));
+  r.run({"map", "", "sk 0", "v", "q"});
+  ASSERT_EQ(r.status, 0);
+  int top = picture_height, left = picture_width, right = -1;
+  for (int y = 0; y < picture_height && y <= top; ++y)
+    for (int x = 0; x < picture_width; ++x) {
+      if (display_pixel(r.session.display, x, y) != 7) continue;
+      top = y;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  ASSERT_LT(top, picture_height);
+  EXPECT_NEAR(top, 240, 2);  // the target, at the peak, is the centre
+  EXPECT_NEAR((left + right) / 2.0, 320, 2) << left << " " << right;
+  EXPECT_LT(right - left, 30);
 }
 
 // Stored values with a scale and an offset are heights only after both.
