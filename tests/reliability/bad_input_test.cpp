@@ -15,8 +15,8 @@ namespace {
 const std::string old_psout = "pages of an earlier run";
 
 // What a row leaves in psout: the earlier run's pages (not yet opened), an
-// emptied file, or one whole page per "ps" typed.
-enum class Psout { untouched, emptied, pages };
+// emptied file, one whole page per "ps" typed, or no file at all.
+enum class Psout { untouched, emptied, pages, absent };
 
 struct BadInput {
   const char* name;
@@ -46,7 +46,9 @@ void run_rows(const std::vector<BadInput>& rows, void (*prepare)(const ScratchFo
     EXPECT_EQ(r.status, row.status);
     EXPECT_NE(r.console.output.find(row.shows), std::string::npos) << ends_with(r.console.output, 200);
     EXPECT_EQ(ends_with(r.console.output, row.last.size()), row.last);
-    if (row.psout == Psout::pages) {
+    if (row.psout == Psout::absent) {
+      EXPECT_FALSE(r.folder.exists("psout"));
+    } else if (row.psout == Psout::pages) {
       EXPECT_EQ(psout_problem(r.psout()), "");
       EXPECT_EQ(psout_page_count(r.psout()), std::count(row.typed.begin(), row.typed.end(), "ps"));
     } else {
@@ -168,7 +170,10 @@ TEST(BadInput, FilesThePermissionsKeepClosed) {
              folder.write("locked", good_map());
              chmod(folder.file("locked").c_str(), 0);
            });
-  run_rows({{"psout in a read-only folder", good_map(), "", {"map", ""}, 1, "name:can't open psout\n", "",
-             Psout::untouched}},
-           [](const ScratchFolder& folder) { chmod(folder.path.c_str(), 0555); });
+  run_rows({{"psout to be made in a read-only folder", good_map(), "", {"map", ""}, 1, "name:can't open psout\n",
+             "", Psout::absent}},
+           [](const ScratchFolder& folder) {
+             std::remove(folder.file("psout").c_str());
+             chmod(folder.path.c_str(), 0555);
+           });
 }
