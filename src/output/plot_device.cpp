@@ -3,13 +3,49 @@
 // the stroke of long paths.
 #include "output/plot_device.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "session/session.h"
 
 // The viewer has one thread: the stream needs no lock around every line.
 void ps_write(Session& s, std::string_view text) {
-  fwrite_unlocked(text.data(), 1, text.size(), s.ps_file.get());
+  if (s.plot.ps_page_failed) return;
+  if (fwrite_unlocked(text.data(), 1, text.size(), s.ps_file.get()) != text.size()) s.plot.ps_page_failed = true;
+}
+
+// Length of psout on disk; 0 for a device, which has none.
+static long ps_length_on_disk(std::FILE* f) {
+  struct stat info;
+  if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return static_cast<long>(info.st_size);
+}
+
+void ps_begin_page(Session& s) {
+  std::FILE* f = s.ps_file.get();
+  // What is already written (the prolog) goes to disk first, so the length
+  // is the one a failed page is cut back to.
+  if (std::fflush(f) != 0) s.plot.ps_page_failed = true;
+  s.plot.ps_page_start = ps_length_on_disk(f);
+}
+
+void ps_end_page(Session& s) {
+  PlotDevice& p = s.plot;
+  std::FILE* f = s.ps_file.get();
+  if (std::fflush(f) != 0 || std::ferror(f)) p.ps_page_failed = true;
+  if (!p.ps_page_failed) return;
+  console_print(s, "can't write psout\n");
+  // The torn page goes; on a device there is nothing to cut, and the stream
+  // carries on from where the device stands.
+  std::clearerr(f);
+  if (ps_length_on_disk(f) > p.ps_page_start) {
+    const int cut = ftruncate(fileno(f), p.ps_page_start);
+    static_cast<void>(cut);  // a file that cannot be cut keeps the torn page
+  }
+  std::fseek(f, 0, SEEK_END);
+  p.ps_page_failed = false;
 }
 
 // "%.2f %.2f op\n" with page x (from the row) first, the numbers copied from
@@ -53,7 +89,10 @@ void plot_line(Session& s, i16 x, i16 y) {
     return;
   }
   ps_point(s, x, y, 'l');
-  p.ps_pending_segments = wrap16(p.ps_pending_segments + 1);
+  // Held at 32767 rather than wrapped: a count that went negative would skip
+  // the stroke at the next move and at the end of the page, and the page
+  // would lose the whole path.
+  if (p.ps_pending_segments < 32767) p.ps_pending_segments = static_cast<i16>(p.ps_pending_segments + 1);
 }
 
 static const char* ps_colour_line(i16 colour) {

@@ -18,6 +18,8 @@ struct PlotDevice {
   bool last_line_known = false;  // false: no end point to continue from (start of a drawing or page)
   i16 ps_pending_segments = 0;   // "l" lines since the path was last stroked
   PsNumbers ps_numbers;          // "%.2f" texts of the page numbers, made as they are first used
+  long ps_page_start = 0;        // bytes of psout on disk when the current page began
+  bool ps_page_failed = false;   // a write of the current page to psout failed
 };
 
 void plot_move(Session& s, i16 x, i16 y);
@@ -28,5 +30,14 @@ void plot_colour(Session& s, i16 colour);
 // always moves (and a page never starts with a line that has no current point).
 void plot_forget_end_point(PlotDevice& plot);
 
-// Appends text to psout.
+// Appends text to psout. After a failed write the rest of the page is not
+// written: the page is lost as a whole.
 void ps_write(Session& s, std::string_view text);
+
+// Bracket each page's drawing. The end flushes psout; when a write or the
+// flush failed (a full disk, a full device) it prints "can't write psout\n"
+// and cuts psout back to the length it had when the page began, so that the
+// pages written before stay intact and a later page does not follow a torn
+// one. The session goes on either way.
+void ps_begin_page(Session& s);
+void ps_end_page(Session& s);

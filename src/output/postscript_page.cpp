@@ -24,7 +24,9 @@ void write_ps_page(Session& s) {
     p.ps_offset = 36.0;
     p.ps_scale = (8.5 * 72.0 + (-2.0) * p.ps_offset) / 479.0;
   }
-  // 3. A fresh path, and no end point to continue from.
+  // 3. A fresh path, and no end point to continue from. What psout holds
+  // now is what a page that cannot be written is cut back to.
+  ps_begin_page(s);
   p.ps_pending_segments = 0;
   plot_forget_end_point(p);
   // 4. The renderer of the latest drawing command.
@@ -36,6 +38,8 @@ void write_ps_page(Session& s) {
   // 5.-6.
   if (p.ps_pending_segments > 0) ps_write(s, " n ");
   ps_write(s, "showpage\n");
+  // The page reaches the disk, or psout loses it whole and the console says so.
+  ps_end_page(s);
   // 7.
   p.to_postscript = 0;
 }

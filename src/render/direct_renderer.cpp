@@ -76,6 +76,8 @@ void draw_cells(Session& s) {
   assert(step >= 1);  // the view commands keep skip >= 0 and below 32767
   const int lines = s.quadrant.scan_line_count;
   const int points = s.quadrant.scan_point_count;
+  // An empty grid has no line to draw and no post to read.
+  if (lines == 0 || points == 0) return;
   ScanLines& b = s.scan;
   Corners corners{};
   // 5.-6. The farthest line first.

@@ -64,6 +64,8 @@ void draw_mesh(Session& s) {
   const int step = s.view.step;
   assert(step >= 1);  // the view commands keep skip >= 0 and below 32767
   const int lines = s.quadrant.scan_line_count;
+  // An empty grid has no line to draw and no post to read.
+  if (lines == 0 || s.quadrant.scan_point_count == 0) return;
   // 6. The nearest line, always in full.
   fill_scan_line(s, 0, static_cast<i16>(lines - 1));
   project_line(s, 0);

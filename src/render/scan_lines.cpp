@@ -4,6 +4,7 @@
 #include "render/scan_lines.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "render/projection.h"
 #include "session/fatal_error.h"
@@ -14,8 +15,13 @@ void fill_scan_line(Session& s, i16 slot, i16 line) {
   const MapHeader& m = s.map;
   const ViewGeometry& v = s.view;
   const int points = s.quadrant.scan_point_count;
-  const double x_base = static_cast<double>(m.x_first - m.x_origin) / 10.0;
-  const double y_base = static_cast<double>(m.y_first - m.y_origin) / 10.0;
+  // The differences are taken in 32 bits, and wrap as 32-bit sums do.
+  auto base = [](i32 first, i32 origin) {
+    const std::uint32_t difference = static_cast<std::uint32_t>(first) - static_cast<std::uint32_t>(origin);
+    return static_cast<double>(static_cast<i32>(difference)) / 10.0;
+  };
+  const double x_base = base(m.x_first, m.x_origin);
+  const double y_base = base(m.y_first, m.y_origin);
   const int L = line;
 
   // 1. The case fixes, per point, the grid post and its plane position.

@@ -88,6 +88,8 @@ void command_loop(Session& s) {
 [[noreturn]] void end_session(int status) { throw SessionEnd{status}; }
 
 File open_for_reading(const Session& s, const std::string& name, bool binary) {
+  // A typed null byte would cut the name short and open another file.
+  if (name.find('\0') != std::string::npos) return File();
   File file(std::fopen(resolve(s, name).c_str(), binary ? "rb" : "r"));
   struct stat info;
   if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();

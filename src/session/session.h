@@ -71,5 +71,6 @@ int run_session(Session& s);
 [[noreturn]] void end_session(int status);
 
 // Opens a typed file name (relative to s.folder) for reading; a directory
-// counts as a file that cannot be opened.
+// counts as a file that cannot be opened, and so does a name holding a null
+// byte.
 File open_for_reading(const Session& s, const std::string& name, bool binary);

@@ -86,6 +86,9 @@ struct StoredPoint {
 
 StoredPoint locate(const Session& s, double x, double y) {
   const MapHeader& m = s.map;
+  // A grid without posts (a size that wraps to 0 at 16 bits, under an area
+  // that is not empty) has no ground: the point is dropped like one below 1.
+  if (m.nx <= 0 || m.ny <= 0) return {0, 0, 0};
   // 1.-2. Snapped to a whole map unit; the cell and the fractions in it.
   const i32 xm = trunc32(10.0 * x + m.x_origin);
   const i32 ym = trunc32(10.0 * y + m.y_origin);

@@ -126,7 +126,7 @@ void update_target_z(Session& s) {
   const double h01 = post(i, j + 1), h11 = post(i + 1, j + 1);
 
   // 5. Bilinear blend in double precision.
-  const double wx = fx, wy = fy;
+  const double wx = static_cast<double>(fx), wy = static_cast<double>(fy);
   double z = ((1 - wx) * (1 - wy)) * h00 + (wx * (1 - wy)) * h10;
   z = (z + ((1 - wx) * wy) * h01) + (wx * wy) * h11;
   v.target_z = z / 10.0;

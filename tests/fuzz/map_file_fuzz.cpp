@@ -1,0 +1,17 @@
+// Fuzz target: the map data file loader, with the view, the drawings and the pages of whatever it loads.
+// Built by scripts/fuzz with clang, libFuzzer, ASan and UBSan.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string problem = fuzz_map_file(std::string(reinterpret_cast<const char*>(data), size));
+  if (!problem.empty()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,115 @@
+// Pages that cannot be written: every write of a page and its flush are
+// checked, a failure is reported in one line and the session goes on, and
+// psout keeps exactly the pages that were written whole.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include "support/fuzz_entries.h"
+#include "support/psout_check.h"
+#include "support/session_runner.h"
+
+namespace {
+const std::string cannot_write = "can't write psout\n";
+
+std::size_t count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// Runs an action just before the session reads the line with a given index.
+struct HookedConsole : ScriptConsole {
+  std::function<void(std::size_t)> before_line;
+  bool read_line(std::string& line) override {
+    if (before_line) before_line(next);
+    return ScriptConsole::read_line(line);
+  }
+};
+
+struct HookedRun {
+  ScratchFolder folder;
+  HookedConsole console;
+  Session session{console};
+  int status = -1;
+  void run(const std::vector<std::string>& lines) {
+    folder.write("map", fuzz_fixed_map());
+    folder.write("trails", fuzz_fixed_trails());
+    console.lines = lines;
+    session.folder = folder.path;
+    status = run_session(session);
+    session.ps_file.reset();  // flushed and closed, as at the end of the process
+  }
+};
+}  // namespace
+
+TEST(PsoutWrites, FullDeviceLosesEveryPageAndSaysSo) {
+  HookedRun r;
+  ASSERT_EQ(symlink("/dev/full", r.folder.file("psout").c_str()), 0);
+  r.run({"map", "trails", "v", "ps", "f", "ps", "q"});
+  EXPECT_EQ(r.status, 0);
+  // Once per page, each time followed by the status block: the session goes on.
+  EXPECT_EQ(count(r.console.output, cannot_write), 2u);
+  EXPECT_EQ(count(r.console.output, cannot_write + "southwest corner"), 2u);
+  EXPECT_EQ(r.console.next, r.console.lines.size());
+}
+
+TEST(PsoutWrites, DiskFullInsideAPageKeepsTheWholePages) {
+  // The pages a session writes when nothing goes wrong: two of the same view.
+  HookedRun whole;
+  whole.run({"map", "trails", "v", "ps", "ps", "q"});
+  ASSERT_EQ(whole.status, 0);
+  const std::string expected = whole.folder.read("psout");
+  ASSERT_EQ(psout_page_count(expected), 2);
+
+  // Three pages, of which the second meets a file size limit 200 bytes past
+  // the first page: it is cut off, and the third is written once the limit
+  // is lifted again.
+  rlimit normal;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead
+  HookedRun r;
+  r.console.before_line = [&](std::size_t line) {
+    rlimit limit = normal;
+    if (line == 4) limit.rlim_cur = std::filesystem::file_size(r.folder.file("psout")) + 200;
+    if (line == 4 || line == 5) {
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+  };
+  r.run({"map", "trails", "v", "ps", "ps", "ps", "q"});
+  setrlimit(RLIMIT_FSIZE, &normal);
+  std::signal(SIGXFSZ, ignored);
+
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(count(r.console.output, cannot_write), 1u);
+  const std::string psout = r.folder.read("psout");
+  EXPECT_EQ(psout, expected);
+  EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
+}
+
+TEST(PsoutWrites, PathOfMoreThan32767LinesIsStillStroked) {
+  // One polyline with no move between its lines: its count of pending lines
+  // must keep saying that a stroke is due, at the next move and at the end
+  // of the page, however long it gets.
+  ScratchFolder folder;
+  ScriptConsole console;
+  Session s(console);
+  s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
+  ASSERT_TRUE(s.ps_file);
+  s.plot.to_postscript = 1;
+  s.plot.ps_scale = 1;
+  plot_move(s, 0, 0);
+  for (int n = 0; n < 40000; ++n) plot_line(s, static_cast<i16>(n % 2), 1);
+  EXPECT_GT(s.plot.ps_pending_segments, 100);
+  plot_move(s, 5, 5);
+  s.ps_file.reset();
+  const std::string text = folder.read("psout");
+  const std::string end = "1.00 1.00 l\n n\n5.00 5.00 m\n";
+  ASSERT_GT(text.size(), end.size());
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+}

@@ -1,0 +1,70 @@
+#include "support/fuzz_entries.h"
+
+#include <cmath>
+
+#include "support/map_fixture.h"
+#include "support/psout_check.h"
+#include "support/session_runner.h"
+
+namespace {
+std::vector<std::string> split_lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at; (at = bytes.find('\n', from)) != std::string::npos; from = at + 1)
+    lines.push_back(bytes.substr(from, at - from));
+  if (from < bytes.size()) lines.push_back(bytes.substr(from));
+  return lines;
+}
+
+std::string session_problem(const SessionRun& r) {
+  if (r.status < 0 || r.status > 6) return "exit status " + std::to_string(r.status);
+  const Display& d = r.session.display;
+  if (!d.pixels.empty() && d.pixels.size() != static_cast<std::size_t>(picture_width) * picture_height)
+    return "picture of " + std::to_string(d.pixels.size()) + " pixels";
+  for (std::uint8_t p : d.pixels)
+    if (p > 15) return "pixel value " + std::to_string(p);
+  return psout_problem(r.psout());
+}
+
+// One session in a fresh scratch folder holding the given files.
+std::string run_with(const std::string& map, const std::string& trails, std::vector<std::string> typed) {
+  SessionRun r;
+  r.folder.write("map", map);
+  r.folder.write("trails", trails);
+  typed.insert(typed.begin(), {"map", "trails"});
+  r.run(typed);
+  return session_problem(r);
+}
+}  // namespace
+
+std::string fuzz_fixed_map() {
+  MapFixture m = flat_map(12, 10);
+  for (int i = 0; i < 12; ++i)
+    for (int k = 0; k < 10; ++k) {
+      const double hill = 400 * std::sin(i * 0.6) * std::cos(k * 0.5);
+      m.posts[static_cast<std::size_t>(i * 10 + k)] = static_cast<std::int16_t>(hill + 150);
+    }
+  m.coef[20] = 3000.0;
+  return m.bytes();
+}
+
+std::string fuzz_fixed_trails() {
+  // Millionths of a degree relative to the map's origins; the map spans
+  // longitudes 0 to -3300 and latitudes 0 to 2700.
+  return "; two trails\n"
+         "1 14  -300 300  -900 700  -1500 1300  -2400 2100  -3100 2500 2\n"
+         "1 10  -200 2600  -1600 1400  -5000 1000  -2800 300  -3000 200 2\n"
+         "3\n";
+}
+
+std::string fuzz_map_file(const std::string& bytes) {
+  return run_with(bytes, fuzz_fixed_trails(), {"sh", "v", "ps", "f", "ps", "q"});
+}
+
+std::string fuzz_trail_file(const std::string& bytes) {
+  return run_with(fuzz_fixed_map(), bytes, {"v", "ps", "f", "ps", "mvf300", "v", "q"});
+}
+
+std::string fuzz_typed_lines(const std::string& bytes) {
+  return run_with(fuzz_fixed_map(), fuzz_fixed_trails(), split_lines(bytes));
+}

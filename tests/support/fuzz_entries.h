@@ -1,0 +1,24 @@
+// Entry points of the fuzz targets, shared with the test that replays their
+// committed inputs: each runs one whole session on the input in a scratch
+// folder of its own, then checks what must hold after any input.
+#pragma once
+#include <string>
+
+// The bytes are the map data file; the session then shows, draws, writes a
+// page of each drawing and quits.
+std::string fuzz_map_file(const std::string& bytes);
+// The bytes are the trail data file over a fixed small map; both drawings
+// and their pages then show the trails.
+std::string fuzz_trail_file(const std::string& bytes);
+// The bytes are typed lines, split at newlines, on the fixed map with trails.
+std::string fuzz_typed_lines(const std::string& bytes);
+
+// Each returns "" when the session ended well (an exit status of 0 to 6, a
+// psout of whole well-formed pages, a picture of palette indices), and
+// otherwise what went wrong.
+
+// The fixed small map and its trails: 12 x 10 posts of hills and a valley
+// with a lake below sea level, and two trails that cross it, one leaving
+// and coming back.
+std::string fuzz_fixed_map();
+std::string fuzz_fixed_trails();
