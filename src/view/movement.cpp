@@ -41,15 +41,15 @@ bool move_along_sight(Session& s, double& px, double& py) {
   return true;
 }
 
-// Turns the offset (dx, dy) by the rotation step: clockwise seen from above
-// when clockwise is true.
-void turn_offset(const ViewGeometry& v, bool clockwise, double& dx, double& dy) {
+// Carries the point (px, py) about the fixed point (fx, fy) by the rotation
+// step: clockwise seen from above when clockwise is true.
+void turn_about(const ViewGeometry& v, double fx, double fy, bool clockwise, double& px, double& py) {
   const double co = v.rot_cos;
   const double si = clockwise ? v.rot_sin : -v.rot_sin;
-  const double turned_x = co * dx + si * dy;
-  const double turned_y = co * dy - si * dx;
-  dx = turned_x;
-  dy = turned_y;
+  const double dx = px - fx;
+  const double dy = py - fy;
+  px = fx + (co * dx + si * dy);
+  py = fy + (co * dy - si * dx);
 }
 
 bool is_move_letter(char c) { return c == 'f' || c == 'b' || c == 'r' || c == 'l'; }
@@ -86,11 +86,7 @@ Continue turn_target(Session& s) {
   const char way = s.command_line[2];
   if (way != 'l' && way != 'r') return reject_line(s);
   // "rtl" swings the line of sight to the left: counter-clockwise.
-  double dx = v.target_x - v.view_x;
-  double dy = v.target_y - v.view_y;
-  turn_offset(v, way == 'r', dx, dy);
-  v.target_x = v.view_x + dx;
-  v.target_y = v.view_y + dy;
+  turn_about(v, v.view_x, v.view_y, way == 'r', v.target_x, v.target_y);
   grid_to_lonlat(s.transform, v.target_x, v.target_y, v.target_lon, v.target_lat);
   return Continue::top;
 }
@@ -101,11 +97,7 @@ Continue turn_viewpoint(Session& s) {
   if (way != 'l' && way != 'r') return reject_line(s);
   // "rvl": the viewer steps to the left around the target, which carries
   // the viewpoint clockwise about it.
-  double dx = v.view_x - v.target_x;
-  double dy = v.view_y - v.target_y;
-  turn_offset(v, way == 'l', dx, dy);
-  v.view_x = v.target_x + dx;
-  v.view_y = v.target_y + dy;
+  turn_about(v, v.target_x, v.target_y, way == 'l', v.view_x, v.view_y);
   grid_to_lonlat(s.transform, v.view_x, v.view_y, v.view_lon, v.view_lat);
   return Continue::top;
 }

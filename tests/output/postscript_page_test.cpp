@@ -11,24 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "render/hidden_renderer.h"
+#include "support/golden.h"
 #include "support/scene.h"
 
 namespace {
-std::string golden_path(const std::string& name) {
-  return std::string(RIDGEVIEW_SOURCE_DIR) + "/tests/golden/" + name + ".ps";
-}
-
-std::string read_golden(const std::string& name) {
-  std::ifstream in(golden_path(name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Hills and hollows over n x n posts (map units), seen from `offset`
 // internal units beyond the centre, 35 units up, looking at the centre.
 struct PageScene : Scene {
@@ -58,16 +46,11 @@ TEST(PostScriptPage, GoldenViews) {
       {"west_skip0", 6, 0, 20, -1},   {"north_skip4", 11, 4, 3, -45}, {"east_skip4", 11, 4, -45, 0},
       {"south_skip4", 11, 4, 0, 45},  {"west_skip4", 11, 4, 45, 3},
   };
-  const bool update = std::getenv("RIDGEVIEW_UPDATE_GOLDEN") != nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PageScene scene(c.n, c.skip, c.dx, c.dy);
     const std::string text = scene.pages();
-    if (update) {
-      std::ofstream(golden_path(c.name), std::ios::binary) << text;
-      continue;
-    }
-    EXPECT_EQ(text, read_golden(c.name));
+    EXPECT_EQ(text, golden_text(c.name, text));
   }
 }
 
@@ -82,11 +65,7 @@ TEST(PostScriptPage, ViewWhollyBehindTheEye) {
   const std::string prolog_end = "0 setlinewidth\n";
   const std::size_t first_page = text.find(prolog_end) + prolog_end.size();
   EXPECT_EQ(text.substr(first_page, 22), ".5 .5 .5 c\nshowpage\n.5");
-  if (std::getenv("RIDGEVIEW_UPDATE_GOLDEN")) {
-    std::ofstream(golden_path("behind"), std::ios::binary) << text;
-    return;
-  }
-  EXPECT_EQ(text, read_golden("behind"));
+  EXPECT_EQ(text, golden_text("behind", text));
 }
 
 TEST(PostScriptPage, FirstMoveOfAPageIsAlwaysWritten) {

@@ -12,28 +12,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
+#include "support/golden.h"
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
 #include "trails/trail_drawing.h"
 #include "trails/trail_store.h"
 
 namespace {
-std::string golden_path(const std::string& name) {
-  return std::string(RIDGEVIEW_SOURCE_DIR) + "/tests/golden/" + name + ".ps";
-}
-
-std::string read_golden(const std::string& name) {
-  std::ifstream in(golden_path(name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A trail in the internal units of flat_map's grid plane.
 struct Trail {
   int colour;
@@ -174,11 +162,7 @@ TEST(TrailPages, GoldenPagesAfterHiddenLineAndDirectDrawings) {
     EXPECT_EQ(count(page, ".5 .5 .5 c\n"), 1u);
     EXPECT_EQ(count(page, " c\n"), 3u);  // colour 1 writes none
   }
-  if (std::getenv("RIDGEVIEW_UPDATE_GOLDEN")) {
-    std::ofstream(golden_path("trails"), std::ios::binary) << text;
-    return;
-  }
-  EXPECT_EQ(text, read_golden("trails"));
+  EXPECT_EQ(text, golden_text("trails", text));
 }
 
 TEST(TrailPages, RidgeHidesPartOfATrailOnTheScreenAndOnThePage) {
