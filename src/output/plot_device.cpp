@@ -31,11 +31,11 @@ void ps_begin_page(Session& s) {
   s.plot.ps_page_start = ps_length_on_disk(f);
 }
 
-void ps_end_page(Session& s) {
+bool ps_end_page(Session& s) {
   PlotDevice& p = s.plot;
   std::FILE* f = s.ps_file.get();
   if (std::fflush(f) != 0 || std::ferror(f)) p.ps_page_failed = true;
-  if (!p.ps_page_failed) return;
+  if (!p.ps_page_failed) return true;
   console_print(s, "can't write psout\n");
   // The torn page goes; on a device there is nothing to cut, and the stream
   // carries on from where the device stands.
@@ -46,6 +46,7 @@ void ps_end_page(Session& s) {
   }
   std::fseek(f, 0, SEEK_END);
   p.ps_page_failed = false;
+  return false;
 }
 
 // "%.2f %.2f op\n" with page x (from the row) first, the numbers copied from

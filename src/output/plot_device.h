@@ -38,6 +38,7 @@ void ps_write(Session& s, std::string_view text);
 // flush failed (a full disk, a full device) it prints "can't write psout\n"
 // and cuts psout back to the length it had when the page began, so that the
 // pages written before stay intact and a later page does not follow a torn
-// one. The session goes on either way.
+// one. The session goes on either way. The end says whether the page was
+// written.
 void ps_begin_page(Session& s);
-void ps_end_page(Session& s);
+bool ps_end_page(Session& s);

@@ -11,6 +11,9 @@ void write_ps_page(Session& s) {
   PlotDevice& p = s.plot;
   // 1.
   p.to_postscript = 1;
+  // What psout holds now is what a page that cannot be written is cut back
+  // to, its prolog included.
+  ps_begin_page(s);
   // 2. The prolog and the mapping before the first page: the 480 screen rows
   // fill the 8.5-inch width less two half-inch margins.
   s.ps_page_count = wrap16(s.ps_page_count + 1);
@@ -24,9 +27,7 @@ void write_ps_page(Session& s) {
     p.ps_offset = 36.0;
     p.ps_scale = (8.5 * 72.0 + (-2.0) * p.ps_offset) / 479.0;
   }
-  // 3. A fresh path, and no end point to continue from. What psout holds
-  // now is what a page that cannot be written is cut back to.
-  ps_begin_page(s);
+  // 3. A fresh path, and no end point to continue from.
   p.ps_pending_segments = 0;
   plot_forget_end_point(p);
   // 4. The renderer of the latest drawing command.
@@ -38,8 +39,9 @@ void write_ps_page(Session& s) {
   // 5.-6.
   if (p.ps_pending_segments > 0) ps_write(s, " n ");
   ps_write(s, "showpage\n");
-  // The page reaches the disk, or psout loses it whole and the console says so.
-  ps_end_page(s);
+  // The page reaches the disk, or psout loses it whole and the console says
+  // so; a first page lost with its prolog leaves the prolog to the next one.
+  if (!ps_end_page(s) && s.ps_page_count == 1) s.ps_page_count = 0;
   // 7.
   p.to_postscript = 0;
 }

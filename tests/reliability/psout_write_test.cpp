@@ -92,6 +92,36 @@ TEST(PsoutWrites, DiskFullInsideAPageKeepsTheWholePages) {
   EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
 }
 
+TEST(PsoutWrites, FirstPageLostWithItsPrologLeavesItToTheNext) {
+  // The pages of a session that writes them all: two of the same view.
+  HookedRun whole;
+  whole.run({"map", "trails", "v", "ps", "ps", "q"});
+  ASSERT_EQ(whole.status, 0);
+  const std::string expected = whole.folder.read("psout");
+
+  // The first page meets a file size limit inside the prolog; the limit is
+  // lifted before the next two pages, which must come out as a whole run's.
+  rlimit normal;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  HookedRun r;
+  r.console.before_line = [&](std::size_t line) {
+    rlimit limit = normal;
+    if (line == 3) limit.rlim_cur = 40;
+    if (line == 3 || line == 4) {
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+  };
+  r.run({"map", "trails", "v", "ps", "ps", "ps", "q"});
+  setrlimit(RLIMIT_FSIZE, &normal);
+  std::signal(SIGXFSZ, ignored);
+
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(count(r.console.output, cannot_write), 1u);
+  EXPECT_EQ(r.folder.read("psout"), expected);
+  EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
+}
+
 TEST(PsoutWrites, PathOfMoreThan32767LinesIsStillStroked) {
   // One polyline with no move between its lines: its count of pending lines
   // must keep saying that a stroke is due, at the next move and at the end
