@@ -96,9 +96,9 @@ TEST(RealGpx, PointsOnTheMapWhereTheyTrulyLie) {
   ASSERT_EQ(segments[0].size() + segments[1].size(), 27u);
 
   // A gentle plane, 250 to 750 m over the map, in longitude and latitude
-  // around the twelfth point of the first track; the 400 x 400 map (12 km a side)
-  // centred there holds that track's start and end but not its westward
-  // loop, and none of the second track, 40 km away.
+  // around the twelfth point of the first track; the 400 x 400 map (12 km
+  // a side, UTM zone 59 S) centred there holds that track's start and end
+  // but not its westward loop, and none of the second track, 40 km away.
   const double lon0 = 170.714671332, lat0 = -45.794739202;
   auto plane = [&](double lon, double lat) {
     return 500 + 1500 * (lon - lon0) + 2500 * (lat - lat0);
