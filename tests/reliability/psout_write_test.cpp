@@ -46,6 +46,34 @@ struct HookedRun {
     session.ps_file.reset();  // flushed and closed, as at the end of the process
   }
 };
+
+// The pages of a session that writes every one of them: two of the same view.
+std::string two_whole_pages() {
+  HookedRun whole;
+  whole.run({"map", "trails", "v", "ps", "ps", "q"});
+  EXPECT_EQ(whole.status, 0);
+  return whole.folder.read("psout");
+}
+
+// Runs the three-page session with a file size limit set just before typed
+// line `at` (its size computed then) and lifted before the next line; writes
+// past the limit fail instead of raising SIGXFSZ.
+void run_with_size_limit(HookedRun& r, std::size_t at, const std::function<rlim_t()>& size_then) {
+  rlimit normal;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
+  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+  r.console.before_line = [&](std::size_t line) {
+    rlimit limit = normal;
+    if (line == at) limit.rlim_cur = size_then();
+    if (line == at || line == at + 1) {
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+  };
+  r.run({"map", "trails", "v", "ps", "ps", "ps", "q"});
+  r.console.before_line = nullptr;  // it refers to this call's values
+  setrlimit(RLIMIT_FSIZE, &normal);
+  std::signal(SIGXFSZ, ignored);
+}
 }  // namespace
 
 TEST(PsoutWrites, FullDeviceLosesEveryPageAndSaysSo) {
@@ -60,62 +88,25 @@ TEST(PsoutWrites, FullDeviceLosesEveryPageAndSaysSo) {
 }
 
 TEST(PsoutWrites, DiskFullInsideAPageKeepsTheWholePages) {
-  // The pages a session writes when nothing goes wrong: two of the same view.
-  HookedRun whole;
-  whole.run({"map", "trails", "v", "ps", "ps", "q"});
-  ASSERT_EQ(whole.status, 0);
-  const std::string expected = whole.folder.read("psout");
+  const std::string expected = two_whole_pages();
   ASSERT_EQ(psout_page_count(expected), 2);
-
   // Three pages, of which the second meets a file size limit 200 bytes past
   // the first page: it is cut off, and the third is written once the limit
   // is lifted again.
-  rlimit normal;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
-  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail instead
   HookedRun r;
-  r.console.before_line = [&](std::size_t line) {
-    rlimit limit = normal;
-    if (line == 4) limit.rlim_cur = std::filesystem::file_size(r.folder.file("psout")) + 200;
-    if (line == 4 || line == 5) {
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-  };
-  r.run({"map", "trails", "v", "ps", "ps", "ps", "q"});
-  setrlimit(RLIMIT_FSIZE, &normal);
-  std::signal(SIGXFSZ, ignored);
-
+  run_with_size_limit(r, 4, [&] { return std::filesystem::file_size(r.folder.file("psout")) + 200; });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(count(r.console.output, cannot_write), 1u);
-  const std::string psout = r.folder.read("psout");
-  EXPECT_EQ(psout, expected);
+  EXPECT_EQ(r.folder.read("psout"), expected);
   EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
 }
 
 TEST(PsoutWrites, FirstPageLostWithItsPrologLeavesItToTheNext) {
-  // The pages of a session that writes them all: two of the same view.
-  HookedRun whole;
-  whole.run({"map", "trails", "v", "ps", "ps", "q"});
-  ASSERT_EQ(whole.status, 0);
-  const std::string expected = whole.folder.read("psout");
-
+  const std::string expected = two_whole_pages();
   // The first page meets a file size limit inside the prolog; the limit is
   // lifted before the next two pages, which must come out as a whole run's.
-  rlimit normal;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
-  const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
   HookedRun r;
-  r.console.before_line = [&](std::size_t line) {
-    rlimit limit = normal;
-    if (line == 3) limit.rlim_cur = 40;
-    if (line == 3 || line == 4) {
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-  };
-  r.run({"map", "trails", "v", "ps", "ps", "ps", "q"});
-  setrlimit(RLIMIT_FSIZE, &normal);
-  std::signal(SIGXFSZ, ignored);
-
+  run_with_size_limit(r, 3, [] { return rlim_t{40}; });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(count(r.console.output, cannot_write), 1u);
   EXPECT_EQ(r.folder.read("psout"), expected);

@@ -77,6 +77,15 @@ struct Terminal {
     }
     return false;
   }
+  // Answers both prompts (map "map", no trails) and waits for the first
+  // command prompt; false when a prompt did not appear.
+  bool reach_command_prompt() const {
+    if (!shows("give map data file name:")) return false;
+    line("map");
+    if (!shows("give trail data file name:")) return false;
+    line("none");
+    return shows("enter a command:");
+  }
   std::string socket;
   bool started = false;
 };
@@ -123,11 +132,7 @@ TEST(ViewerProgram, OnATerminalUpArrowRepeatsThePreviousCommand) {
   folder.write("map", flat_map(60, 60, 100).bytes());
   Terminal terminal(folder.path);
   ASSERT_TRUE(terminal.started);
-  ASSERT_TRUE(terminal.shows("give map data file name:"));
-  terminal.line("map");
-  ASSERT_TRUE(terminal.shows("give trail data file name:"));
-  terminal.line("none");
-  ASSERT_TRUE(terminal.shows("enter a command:"));
+  ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
   terminal.line("xyz");
   // Keys typed before the next prompt would be echoed by the terminal itself.
   ASSERT_TRUE(terminal.shows("enter a command:", 2));
@@ -208,11 +213,7 @@ TEST(ViewerProgram, DrawingAppearsInTheTerminalWithTheHeadingScale) {
   folder.write("map", flat_map(60, 60, 100).bytes());
   Terminal terminal(folder.path);
   ASSERT_TRUE(terminal.started);
-  ASSERT_TRUE(terminal.shows("give map data file name:"));
-  terminal.line("map");
-  ASSERT_TRUE(terminal.shows("give trail data file name:"));
-  terminal.line("none");
-  ASSERT_TRUE(terminal.shows("enter a command:"));
+  ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
   terminal.line("v");
   // Above the heading: the picture, rows of braille cells (U+2800..U+28FF,
   // UTF-8 E2 A0..A3 xx) filling the terminal's height.
