@@ -11,6 +11,7 @@
 
 #include "common/map_data_file.h"
 #include "gpx/gpx_trails.h"
+#include "gpx/trail_fit.h"
 #include "support/session_runner.h"
 #include "tests/geo_fixture.h"
 
@@ -90,11 +91,15 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
   MapHeader h;
   std::string error;
   ASSERT_TRUE(read_map_data_header(examples + "jacksboro.map", h, error)) << error;
-  std::vector<GpxTrail> gpx;
+  GpxContent gpx;
   int next_colour = 0;
-  ASSERT_TRUE(read_gpx_trails(examples + "jacksboro.gpx", next_colour, gpx, error)) << error;
+  ASSERT_TRUE(read_gpx(examples + "jacksboro.gpx", next_colour, gpx, error)) << error;
+  UtmFrame frame;
+  ASSERT_TRUE(map_utm_frame(h, frame));
+  TrailFit fit;
+  ASSERT_TRUE(fit_trails(h, &frame, gpx.trails, fit));
   const std::string text = read_file(examples + "jacksboro.trails");
-  EXPECT_EQ(trail_file_text(h, gpx), text);
+  EXPECT_EQ(trail_file_text(h, fit.trails), text);
 
   // Every point lands on the map: on high ground for the crest, on low
   // ground for the two valley floors.

@@ -44,10 +44,10 @@ MapHeader sample_map() {
 TEST(GpxTrails, TracksSegmentsRoutesAsTrails) {
   ScratchFolder folder;
   folder.write("walk.gpx", sample_gpx);
-  std::vector<GpxTrail> trails;
+  GpxContent gpx;
   int next_colour = 0;
   std::string error;
-  ASSERT_TRUE(read_gpx_trails(folder.file("walk.gpx"), next_colour, trails, error)) << error;
+  ASSERT_TRUE(read_gpx(folder.file("walk.gpx"), next_colour, gpx, error)) << error;
   EXPECT_EQ(next_colour, 3);
   // -84.310002 W is 2 millionths west of the origin: nudged to 3.
   const char* expected =
@@ -58,7 +58,7 @@ TEST(GpxTrails, TracksSegmentsRoutesAsTrails) {
       "; (no name)\n1 10\n90000 -40000\n2\n"
       "; Valley road\n1 12\n-110000 60000\n-100000 70000\n2\n"
       "3\n";
-  EXPECT_EQ(trail_file_text(sample_map(), trails), expected);
+  EXPECT_EQ(trail_file_text(sample_map(), gpx.trails), expected);
 }
 
 TEST(GpxTrails, PointsInTheViewersSense) {
@@ -92,13 +92,13 @@ TEST(GpxTrails, ColoursCycleOverTracksAndFiles) {
   for (int t = 0; t < 4; ++t) gpx += "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>";
   gpx += "</gpx>";
   folder.write("four.gpx", gpx);
-  std::vector<GpxTrail> trails;
+  GpxContent content;
   int next_colour = 0;
   std::string error;
-  ASSERT_TRUE(read_gpx_trails(folder.file("four.gpx"), next_colour, trails, error)) << error;
-  ASSERT_TRUE(read_gpx_trails(folder.file("four.gpx"), next_colour, trails, error)) << error;
+  ASSERT_TRUE(read_gpx(folder.file("four.gpx"), next_colour, content, error)) << error;
+  ASSERT_TRUE(read_gpx(folder.file("four.gpx"), next_colour, content, error)) << error;
   std::string colours;
-  for (const GpxTrail& t : trails) colours += std::to_string(t.colour) + " ";
+  for (const GpxTrail& t : content.trails) colours += std::to_string(t.colour) + " ";
   EXPECT_EQ(colours, "9 10 12 14 15 9 10 12 ");
 }
 
@@ -118,10 +118,10 @@ TEST(GpxTrails, RefusesWhatItCannotRead) {
   };
   for (const GpxCase& c : {GpxCase{"missing", "none.gpx"}, GpxCase{"not GPX", "text.gpx"}}) {
     SCOPED_TRACE(c.name);
-    std::vector<GpxTrail> trails;
+    GpxContent gpx;
     int next_colour = 0;
     error.clear();
-    EXPECT_FALSE(read_gpx_trails(folder.file(c.file), next_colour, trails, error));
+    EXPECT_FALSE(read_gpx(folder.file(c.file), next_colour, gpx, error));
     EXPECT_NE(error.find("cannot read GPX file"), std::string::npos) << error;
   }
   struct MapCase {
