@@ -52,6 +52,12 @@ bool write_map_data_file(const std::string& path, const MapHeader& h,
 }
 
 bool read_map_data_header(const std::string& path, MapHeader& h, std::string& error) {
+  // A regular file only: a FIFO would block and a device might never end.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "map data file '" + path + "' is not a regular file";
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   unsigned char in[map_header_bytes];
   if (!file.read(reinterpret_cast<char*>(in), map_header_bytes)) {

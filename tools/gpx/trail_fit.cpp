@@ -75,11 +75,17 @@ void douglas_peucker(const Prepared& p, std::size_t first, std::size_t last, dou
   while (!stack.empty()) {
     const auto [a, b] = stack.back();
     stack.pop_back();
+    // The farthest point; among points as far (a track that wavers evenly)
+    // the one nearest the middle, so the halves stay even and the work
+    // n log n.
     double farthest = -1;
     std::size_t at = a;
+    const std::size_t middle = a + (b - a) / 2;
+    auto off_middle = [&](std::size_t n) { return n > middle ? n - middle : middle - n; };
     for (std::size_t n = a + 1; n < b; ++n) {
       const double d = distance_to_segment(p.x[n], p.y[n], p.x[a], p.y[a], p.x[b], p.y[b]);
-      if (d > farthest) farthest = d, at = n;
+      if (d > farthest + 1e-6 || (d > farthest - 1e-6 && off_middle(n) < off_middle(at)))
+        farthest = std::max(farthest, d), at = n;
     }
     if (farthest > tolerance) {
       keep[at] = 1;

@@ -6,6 +6,7 @@
 #include <gdal_priv.h>
 #include <gdalwarper.h>
 #include <ogr_spatialref.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -99,7 +100,13 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
     }
   }
 
-  // 2. The raster and its frame.
+  // 2. The raster and its frame. A FIFO or a device would block or never
+  // end; a folder may be a dataset.
+  struct stat st;
+  if (stat(rq.raster_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    error = "raster '" + rq.raster_path + "' is not a regular file";
+    return false;
+  }
   CPLPushErrorHandler(CPLQuietErrorHandler);
   CPLErrorReset();
   Dataset src(static_cast<GDALDataset*>(GDALOpenEx(rq.raster_path.c_str(),
@@ -285,7 +292,9 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
           values[static_cast<std::size_t>(ny - 1 - k) * static_cast<std::size_t>(nx) +
                  static_cast<std::size_t>(i)]);
       const double value = (stored * scale + offset) * made.metres_per_z_unit;
-      const bool has_data = stored != no_data && std::isfinite(value);
+      // The grid holds floats: its no-data value is the float nearest to no_data.
+      const bool has_data = stored != static_cast<double>(static_cast<float>(no_data)) &&
+                            std::isfinite(value);
       i16 post = 0;
       if (has_data && value >= 0.5)
         post = static_cast<i16>(std::min(std::round(value), 32767.0));

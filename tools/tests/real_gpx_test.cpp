@@ -57,38 +57,6 @@ std::vector<std::vector<Point>> track_points(const char* path) {
   return segments;
 }
 
-struct Piece {
-  int colour = 0;
-  std::vector<std::vector<int>> points;  // X, Y, Z words
-};
-
-// The pieces of a trail store that follows its grammar up to the end word 0;
-// ok is false for anything else.
-std::vector<Piece> store_pieces(const Session& s, bool& ok) {
-  std::vector<Piece> pieces;
-  i32 a = s.trails.trail_start;
-  auto next = [&] {
-    const i16 word = arena_load16(s.arena, a);
-    a += 2;
-    return static_cast<int>(word);
-  };
-  ok = false;
-  while (a + 2 <= s.arena.arena_end) {
-    const int start = next();
-    if (start == 0) {
-      ok = true;
-      break;
-    }
-    if (start != 1) break;
-    pieces.emplace_back();
-    pieces.back().colour = next();
-    for (int x = next(); x != 2 && a + 4 <= s.arena.arena_end; x = next()) {
-      const int y = next();
-      pieces.back().points.push_back({x, y, next()});
-    }
-  }
-  return pieces;
-}
 double distance_to_segment(double x, double y, const Point& a, const Point& b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
