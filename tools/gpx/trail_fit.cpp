@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "common/map_data_file.h"
 #include "terrain/terrain_grid.h"
@@ -56,6 +57,7 @@ struct Prepared {
   std::vector<double> x, y;
   std::vector<int> ok;      // the point has a UTM place
   std::vector<char> inside;
+  std::vector<double> rank;  // douglas_peucker_ranks within its run; infinite outside runs
 };
 
 double distance_to_segment(double px, double py, double ax, double ay, double bx, double by) {
@@ -65,33 +67,39 @@ double distance_to_segment(double px, double py, double ax, double ay, double bx
   return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-// Marks in keep the points of first..last that Douglas-Peucker keeps at the
-// tolerance; first and last are kept. An explicit stack: a long track must
-// not run the call stack out.
-void douglas_peucker(const Prepared& p, std::size_t first, std::size_t last, double tolerance,
-                     std::vector<char>& keep) {
-  keep[first] = keep[last] = 1;
-  std::vector<std::pair<std::size_t, std::size_t>> stack = {{first, last}};
+// Ranks the points of first..last for Douglas-Peucker: at a tolerance
+// below its rank a point is kept, at or above it left out. A point's rank is
+// its distance from the chord it splits, capped by the rank of the point
+// whose split made that chord; first and last are always kept. Ranking once
+// lets every tolerance of the bisection be a filter. An explicit stack: a
+// long track must not run the call stack out.
+void douglas_peucker_ranks(const Prepared& p, std::size_t first, std::size_t last,
+                           std::vector<double>& rank) {
+  struct Chord {
+    std::size_t a, b;
+    double cap;
+  };
+  std::vector<Chord> stack = {{first, last, std::numeric_limits<double>::infinity()}};
   while (!stack.empty()) {
-    const auto [a, b] = stack.back();
+    const Chord c = stack.back();
     stack.pop_back();
+    if (c.b - c.a < 2) continue;
     // The farthest point; among points as far (a track that wavers evenly)
-    // the one nearest the middle, so the halves stay even and the work
-    // n log n.
+    // the one nearest the middle, so the halves stay even.
     double farthest = -1;
-    std::size_t at = a;
-    const std::size_t middle = a + (b - a) / 2;
+    std::size_t at = c.a;
+    const std::size_t middle = c.a + (c.b - c.a) / 2;
     auto off_middle = [&](std::size_t n) { return n > middle ? n - middle : middle - n; };
-    for (std::size_t n = a + 1; n < b; ++n) {
-      const double d = distance_to_segment(p.x[n], p.y[n], p.x[a], p.y[a], p.x[b], p.y[b]);
+    for (std::size_t n = c.a + 1; n < c.b; ++n) {
+      const double d =
+          distance_to_segment(p.x[n], p.y[n], p.x[c.a], p.y[c.a], p.x[c.b], p.y[c.b]);
       if (d > farthest + 1e-6 || (d > farthest - 1e-6 && off_middle(n) < off_middle(at)))
         farthest = std::max(farthest, d), at = n;
     }
-    if (farthest > tolerance) {
-      keep[at] = 1;
-      stack.push_back({a, at});
-      stack.push_back({at, b});
-    }
+    if (at == c.a) continue;  // no distance to compare (not a number): the chord stays
+    rank[at] = std::min(farthest, c.cap);
+    stack.push_back({c.a, at, rank[at]});
+    stack.push_back({at, c.b, rank[at]});
   }
 }
 
@@ -114,6 +122,26 @@ bool clip(double ax, double ay, double bx, double by, const double box[4], doubl
   return t0 <= t1;
 }
 
+// Ranks every run of points on the map that all have a UTM place.
+void rank_runs(Prepared& p) {
+  const std::size_t n = p.x.size();
+  p.rank.assign(n, std::numeric_limits<double>::infinity());
+  for (std::size_t a = 0; a < n;) {
+    if (!p.inside[a]) {
+      ++a;
+      continue;
+    }
+    std::size_t b = a;
+    bool placed = p.ok[a] != 0;
+    while (b + 1 < n && p.inside[b + 1]) {
+      ++b;
+      placed = placed && p.ok[b] != 0;
+    }
+    if (placed) douglas_peucker_ranks(p, a, b, p.rank);
+    a = b + 1;
+  }
+}
+
 struct Built {
   std::vector<GpxTrail> trails;
   long long words = 0, added = 0, removed = 0;
@@ -131,24 +159,10 @@ Built build(const MapHeader& map, const UtmFrame* frame, const std::vector<Prepa
   built.words = 1;  // the store's end word
   for (const Prepared& p : prepared) {
     const std::size_t n = p.trail->points.size();
-    // 1. Simplify each run of points on the map that all have a UTM place.
+    // 1. Simplify: the points ranked below the tolerance are left out.
     std::vector<char> keep(n, 1);
     if (tolerance > 0)
-      for (std::size_t a = 0; a < n;) {
-        if (!p.inside[a]) {
-          ++a;
-          continue;
-        }
-        std::size_t b = a;
-        bool placed = p.ok[a] != 0;
-        while (b + 1 < n && p.inside[b + 1]) placed = placed && p.ok[++b] != 0;
-        if (placed && b > a + 1) {
-          std::fill(keep.begin() + static_cast<std::ptrdiff_t>(a),
-                    keep.begin() + static_cast<std::ptrdiff_t>(b) + 1, 0);
-          douglas_peucker(p, a, b, tolerance, keep);
-        }
-        a = b + 1;
-      }
+      for (std::size_t m = 0; m < n; ++m) keep[m] = p.rank[m] > tolerance;
     // 2. The kept points, with points along each gap longer than the
     // spacing; the ones put in are placed by longitude and latitude after.
     GpxTrail out{p.trail->name, p.trail->colour, {}};
@@ -255,7 +269,7 @@ bool fit_trails(const MapHeader& map, const UtmFrame* frame, const std::vector<G
                 TrailFit& fit) {
   std::vector<Prepared> prepared;
   for (const GpxTrail& trail : trails) {
-    Prepared p{&trail, {}, {}, {}, inside_flags(map, trail)};
+    Prepared p{&trail, {}, {}, {}, inside_flags(map, trail), {}};
     for (const auto& [lon, lat] : trail.points) {
       p.x.push_back(lon);
       p.y.push_back(lat);
@@ -264,6 +278,7 @@ bool fit_trails(const MapHeader& map, const UtmFrame* frame, const std::vector<G
       to_utm(*frame, p.x, p.y, p.ok);
     else
       p.ok.assign(p.x.size(), 0);
+    rank_runs(p);
     prepared.push_back(std::move(p));
   }
   fit.capacity = trail_store_capacity(map);

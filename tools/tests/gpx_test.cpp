@@ -7,6 +7,7 @@
 
 #include "common/map_data_file.h"
 #include "gpx/gpx_trails.h"
+#include "gpx/trail_fit.h"
 #include "support/session_runner.h"
 #include "tests/geo_fixture.h"
 
@@ -318,4 +319,31 @@ TEST(GpxTrails, NamedPointsFile) {
   run_gpx(r, cases[0].arguments, out, err);
   EXPECT_NE(err.find("waypoint '#5' left out: a name may not begin with '#'"), std::string::npos)
       << err;
+}
+
+// A hand-made map whose grid lies in no UTM zone: nothing is densified or
+// simplified, and trails beyond the store are refused at once.
+TEST(GpxTrails, MapInNoUtmZoneIsNeitherDensifiedNorSimplified) {
+  MapHeader h = sample_map();
+  h.x_last = h.y_last = 30;  // 2 x 2 posts; every point maps to the origin
+  h.nx = h.ny = 2;
+  UtmFrame frame;
+  EXPECT_FALSE(map_utm_frame(h, frame));
+  struct Case {
+    const char* name;
+    std::size_t points;
+    bool fits;
+  };
+  for (const Case& c : {Case{"fits", 1000, true}, Case{"beyond the store", 90000, false}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<GpxTrail> trails = {{"walk", 9, {}}};
+    for (std::size_t n = 0; n < c.points; ++n) trails[0].points.emplace_back(-84.3, 36.5 + 1e-5 * static_cast<double>(n));
+    TrailFit fit;
+    EXPECT_EQ(fit_trails(h, nullptr, trails, fit), c.fits);
+    EXPECT_EQ(fit.added, 0);
+    EXPECT_EQ(fit.capacity, (513177 - 2 * 4) / 2);
+    if (c.fits) {
+      EXPECT_EQ(fit.trails[0].points.size(), c.points);
+    }
+  }
 }
