@@ -49,10 +49,10 @@ void start_up(Session& s) {
     console_printf(s, "can't open %s\n", s.map_file_name.c_str());
     end_session(1);
   }
-  // 5. psout, emptied.
-  s.ps_file.reset(std::fopen(resolve(s, "psout").c_str(), "w"));
+  // 5. psout (or the page file named instead), emptied.
+  s.ps_file.reset(std::fopen(resolve(s, s.ps_file_name).c_str(), "w"));
   if (!s.ps_file) {
-    console_print(s, "can't open psout\n");
+    console_printf(s, "can't open %s\n", s.ps_file_name.c_str());
     end_session(1);
   }
   // 6. The trail data file; without it the session runs without trails.

@@ -36,6 +36,7 @@ struct Session {
   char command_line[command_line_size] = {};  // the line last read, at most 81 characters
   std::string map_file_name;                  // as typed, in full
   std::string trail_file_name;                // as typed, in full
+  std::string ps_file_name = "psout";         // where the pages go: created or emptied at start
   File map_file;                              // binary reading; open for the whole run
   File ps_file;                               // psout, writing; open for the whole run
   File trail_file;                            // text reading; open for the whole run
