@@ -77,16 +77,16 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     // 3. -o and -e, their value attached ("-opages") or the next argument.
     const char letter = arg[1];
     if (letter == 'o' || letter == 'e') {
-      std::string value;
-      if (arg.size() > 2) value = arg.substr(2);
-      else if (a + 1 < argc) value = argv[++a];
-      else return bad(std::string("option -") + letter + (letter == 'o' ? " needs a file name" : " needs a command"));
-      if (letter == 'o') {
-        // An empty name names no file: it is as good as missing.
-        if (value.empty()) return bad("option -o needs a file name");
-        options.ps_file_name = value;
-      } else {
+      const std::string missing =
+          std::string("option -") + letter + (letter == 'o' ? " needs a file name" : " needs a command");
+      if (arg.size() == 2 && a + 1 == argc) return bad(missing);
+      const std::string value = arg.size() > 2 ? std::string(arg.substr(2)) : std::string(argv[++a]);
+      if (letter == 'e') {
         options.typed_lines.push_back(value);
+      } else if (value.empty()) {
+        return bad(missing);  // an empty name names no file
+      } else {
+        options.ps_file_name = value;
       }
       continue;
     }
