@@ -96,10 +96,11 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
   const std::string text = read_file(examples + "jacksboro.trails");
   EXPECT_EQ(trail_file_text(h, gpx), text);
 
-  // Every point lands on the map on the kind of ground it was drawn along:
-  // at the height of its feature, and on a crest (no lower than the posts
-  // 4 away on both sides in one of the four directions through it) or on a
-  // valley floor (no higher than them).
+  // Every point of the trail file lands on the map, and every point drawn
+  // in the GPX file on the kind of ground it was drawn along: at the height
+  // of its feature, and on a crest (no lower than the posts 4 away on both
+  // sides in one of the four directions through it) or on a valley floor
+  // (no higher than them).
   std::vector<i16> posts;
   {
     const std::string bytes = read_file(examples + "jacksboro.map");
@@ -123,17 +124,22 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
                               {"valley floor", 255, 325, false},
                               {"stream valley", 350, 535, false}};
   const int across[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  const auto grid_post = [&](std::pair<long long, long long> point, int& i, int& k) {
+    double x, y;
+    lonlat_to_grid(t, static_cast<double>(point.first) / 1e6,
+                   static_cast<double>(point.second) / 1e6, x, y);
+    i = static_cast<int>(std::lround(x / 3));
+    k = static_cast<int>(std::lround(y / 3));
+    return x >= h.area_x_min && x <= h.area_x_max && y >= h.area_y_min && y <= h.area_y_max;
+  };
+  ASSERT_EQ(gpx.size(), 3u);
   for (std::size_t f = 0; f < 3; ++f) {
     SCOPED_TRACE(features[f].name);
-    EXPECT_GE(trails[f].size(), 10u);
-    for (const auto& [lon, lat] : trails[f]) {
-      double x, y;
-      lonlat_to_grid(t, static_cast<double>(lon) / 1e6, static_cast<double>(lat) / 1e6, x, y);
-      ASSERT_GE(x, h.area_x_min);
-      ASSERT_LE(x, h.area_x_max);
-      ASSERT_GE(y, h.area_y_min);
-      ASSERT_LE(y, h.area_y_max);
-      const int i = static_cast<int>(std::lround(x / 3)), k = static_cast<int>(std::lround(y / 3));
+    int i = 0, k = 0;
+    for (const auto& point : trails[f]) EXPECT_TRUE(grid_post(point, i, k)) << i << " " << k;
+    EXPECT_GE(gpx[f].points.size(), 10u);
+    for (const auto& [lon, lat] : gpx[f].points) {
+      ASSERT_TRUE(grid_post(trail_point(h, lon, lat), i, k)) << i << " " << k;
       const i16 z = post(i, k);
       EXPECT_GE(z, features[f].low) << i << " " << k;
       EXPECT_LE(z, features[f].high) << i << " " << k;
