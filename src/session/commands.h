@@ -1,5 +1,7 @@
 // The command interpreter: what one typed line means, matched on its raw
-// characters at fixed positions, and where the loop goes on after it.
+// characters at fixed positions, its number read, and where the loop goes on
+// after it. The view commands themselves are view/'s; a line they refuse
+// gets its answer here.
 #pragma once
 
 struct Session;
@@ -13,5 +15,10 @@ enum class Continue {
 // Runs the command in s.command_line.
 Continue dispatch(Session& s);
 
-// "ERROR, try again\n": the line is not a command.
-Continue reject_line(Session& s);
+// Draws the current view again with the renderer of the latest drawing
+// command ("v" or "f"; "v" before any), on the plot device's target.
+void draw_current_view(Session& s);
+
+// Appends one page of the current view to psout; the display is left alone
+// and the console gets only the heading scale (and a failed write's line).
+void write_ps_page(Session& s);

@@ -35,14 +35,14 @@ struct HookedConsole : ScriptConsole {
 struct HookedRun {
   ScratchFolder folder;
   HookedConsole console;
-  Session session{console};
+  Session session;
   int status = -1;
   void run(const std::vector<std::string>& lines) {
     folder.write("map", fuzz_fixed_map());
     folder.write("trails", fuzz_fixed_trails());
     console.lines = lines;
     session.folder = folder.path;
-    status = run_session(session);
+    status = run_session(session, console);
     session.ps_file.reset();  // flushed and closed, as at the end of the process
   }
 };
@@ -118,17 +118,17 @@ TEST(PsoutWrites, PathOfMoreThan32767LinesIsStillStroked) {
   // must keep saying that a stroke is due, at the next move and at the end
   // of the page, however long it gets.
   ScratchFolder folder;
-  ScriptConsole console;
-  Session s(console);
-  s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
-  ASSERT_TRUE(s.ps_file);
-  s.plot.to_postscript = 1;
-  s.plot.ps_scale = 1;
-  plot_move(s, 0, 0);
-  for (int n = 0; n < 40000; ++n) plot_line(s, static_cast<i16>(n % 2), 1);
-  EXPECT_GT(s.plot.ps_pending_segments, 100);
-  plot_move(s, 5, 5);
-  s.ps_file.reset();
+  File psout(std::fopen(folder.file("psout").c_str(), "w"));
+  ASSERT_TRUE(psout);
+  PlotDevice plot;
+  plot.page.file = psout.get();
+  plot.target = PlotTarget::postscript;
+  plot.page.scale = 1;
+  plot_move(plot, 0, 0);
+  for (int n = 0; n < 40000; ++n) plot_line(plot, static_cast<i16>(n % 2), 1);
+  EXPECT_GT(plot.page.pending_segments, 100);
+  plot_move(plot, 5, 5);
+  psout.reset();
   const std::string text = folder.read("psout");
   const std::string end = "1.00 1.00 l\n n\n5.00 5.00 m\n";
   ASSERT_GT(text.size(), end.size());

@@ -18,7 +18,7 @@
 #include "support/golden.h"
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
-#include "trails/trail_drawing.h"
+#include "render/trail_drawing.h"
 #include "trails/trail_store.h"
 
 namespace {
@@ -69,7 +69,7 @@ struct TrailRun : SessionRun {
       for (i16 x = trail_get(session.arena, store); x != 2; x = trail_get(session.arena, store)) {
         const i16 y = trail_get(session.arena, store);
         const i16 z = trail_get(session.arena, store);
-        piece.points.push_back(project_trail_point(session, x, y, z));
+        piece.points.push_back(project_trail_point(session.map, session.basis, session.view, session.field_half_width, x, y, z));
       }
       all.push_back(piece);
     }
@@ -79,8 +79,8 @@ struct TrailRun : SessionRun {
   // The "m" or "l" line the page holds for a screen point.
   std::string page_line(TrailPoint p, const char* op) const {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %s\n", p.sy * session.plot.ps_scale + session.plot.ps_offset,
-                  p.sx * session.plot.ps_scale + session.plot.ps_offset, op);
+    std::snprintf(text, sizeof text, "%.2f %.2f %s\n", p.sy * session.plot.page.scale + session.plot.page.offset,
+                  p.sx * session.plot.page.scale + session.plot.page.offset, op);
     return text;
   }
 
