@@ -12,7 +12,9 @@ enum class Continue {
   end,   // the session is over ("q")
 };
 
-// Runs the command in s.command_line.
+// Runs the command in s.command_line. Touches the view and the transform
+// (the view commands), render_mode and every record a drawing or a page
+// uses, the display (the drawings and "q") and the console text.
 Continue dispatch(Session& s);
 
 // Draws the current view again with the renderer of the latest drawing

@@ -13,15 +13,10 @@
 #include "support/fuzz_entries.h"
 #include "support/psout_check.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 
 namespace {
 const std::string cannot_write = "can't write psout\n";
-
-std::size_t count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 
 // Runs an action just before the session reads the line with a given index.
 struct HookedConsole : ScriptConsole {
@@ -82,8 +77,8 @@ TEST(PsoutWrites, FullDeviceLosesEveryPageAndSaysSo) {
   r.run({"map", "trails", "v", "ps", "f", "ps", "q"});
   EXPECT_EQ(r.status, 0);
   // Once per page, each time followed by the status block: the session goes on.
-  EXPECT_EQ(count(r.console.output, cannot_write), 2u);
-  EXPECT_EQ(count(r.console.output, cannot_write + "southwest corner"), 2u);
+  EXPECT_EQ(occurrences(r.console.output, cannot_write), 2u);
+  EXPECT_EQ(occurrences(r.console.output, cannot_write + "southwest corner"), 2u);
   EXPECT_EQ(r.console.next, r.console.lines.size());
 }
 
@@ -96,7 +91,7 @@ TEST(PsoutWrites, DiskFullInsideAPageKeepsTheWholePages) {
   HookedRun r;
   run_with_size_limit(r, 4, [&] { return std::filesystem::file_size(r.folder.file("psout")) + 200; });
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count(r.console.output, cannot_write), 1u);
+  EXPECT_EQ(occurrences(r.console.output, cannot_write), 1u);
   EXPECT_EQ(r.folder.read("psout"), expected);
   EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
 }
@@ -108,7 +103,7 @@ TEST(PsoutWrites, FirstPageLostWithItsPrologLeavesItToTheNext) {
   HookedRun r;
   run_with_size_limit(r, 3, [] { return rlim_t{40}; });
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count(r.console.output, cannot_write), 1u);
+  EXPECT_EQ(occurrences(r.console.output, cannot_write), 1u);
   EXPECT_EQ(r.folder.read("psout"), expected);
   EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
 }

@@ -15,14 +15,9 @@
 #include "render/scan_lines.h"
 #include "render/view_quadrant.h"
 #include "support/scene.h"
+#include "support/text_count.h"
 
 namespace {
-std::size_t count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 // A flat grid of nx x ny posts at height 0 seen from the south, far back and
 // high enough for all of it to lie inside the frame.
 struct NorthScene : Scene {
@@ -83,8 +78,8 @@ TEST(DirectRenderer, CellsTakeEveryStepthPostAndLine) {
     draw_terrain_direct(scene.drawing());
     const std::string drawn = scene.drawn();
     EXPECT_EQ(drawn.substr(0, 3), "C 7");
-    EXPECT_EQ(count(drawn, "M "), c.cells);
-    EXPECT_EQ(count(drawn, "L "), 4 * c.cells);
+    EXPECT_EQ(occurrences(drawn, "M "), c.cells);
+    EXPECT_EQ(occurrences(drawn, "L "), 4 * c.cells);
     // The heading scale is printed on the console all the same.
     EXPECT_EQ(scene.console.output.size(), 80u);
   }
@@ -99,7 +94,7 @@ TEST(DirectRenderer, EndsAtTheFirstLineWithoutACellOnceOneWasDrawn) {
   scene.look(3, -30, 10, 3, 9, 0, 0);
   scene.record();
   draw_terrain_direct(scene.drawing());
-  EXPECT_EQ(count(scene.drawn(), "M "), 6u);
+  EXPECT_EQ(occurrences(scene.drawn(), "M "), 6u);
 }
 
 TEST(HiddenRenderer, SegmentsTaken) {
@@ -121,7 +116,7 @@ TEST(HiddenRenderer, SegmentsTaken) {
     draw_hidden_view(scene.drawing());
     const std::string drawn = scene.drawn();
     EXPECT_EQ(drawn.substr(0, 3), "C 7");
-    EXPECT_EQ(count(drawn, "L "), c.moves) << drawn;
+    EXPECT_EQ(occurrences(drawn, "L "), c.moves) << drawn;
     EXPECT_EQ(scene.console.output.size(), 80u);
   }
 }
@@ -151,7 +146,7 @@ TEST(HiddenRenderer, PointsBehindTheEyeAreSkipped) {
   scene.record();
   draw_hidden_view(scene.drawing());
   const std::string drawn = scene.drawn();
-  EXPECT_GT(count(drawn, "L "), 0u);
+  EXPECT_GT(occurrences(drawn, "L "), 0u);
   EXPECT_EQ(drawn.find("12345"), std::string::npos);
   // The nearest row on its own: every point behind, nothing drawn.
   Scene near;

@@ -18,6 +18,7 @@
 #include "support/golden.h"
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 #include "render/trail_drawing.h"
 #include "trails/trail_store.h"
 
@@ -110,12 +111,6 @@ struct TrailRun : SessionRun {
   }
 };
 
-std::size_t count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
-  return n;
-}
-
 // A 21 x 21 map of level ground 100 m high with a ridge 200 m high on rows 8
 // and 9 of its western half (columns 0 to 9); the eye stands 30 units south
 // of the map and 300 m up, looking north at the centre. The trail runs along
@@ -157,10 +152,10 @@ TEST(TrailPages, GoldenPagesAfterHiddenLineAndDirectDrawings) {
     SCOPED_TRACE(n == 0 ? "hidden-line page" : "direct page");
     const std::string& page = pages[n];
     // Each trail colour starts a path of its own: what is pending is stroked first.
-    EXPECT_EQ(count(page, " n\n1 0 0 c\n"), 1u);
-    EXPECT_EQ(count(page, " n\n0 0 1 c\n"), 1u);
-    EXPECT_EQ(count(page, ".5 .5 .5 c\n"), 1u);
-    EXPECT_EQ(count(page, " c\n"), 3u);  // colour 1 writes none
+    EXPECT_EQ(occurrences(page, " n\n1 0 0 c\n"), 1u);
+    EXPECT_EQ(occurrences(page, " n\n0 0 1 c\n"), 1u);
+    EXPECT_EQ(occurrences(page, ".5 .5 .5 c\n"), 1u);
+    EXPECT_EQ(occurrences(page, " c\n"), 3u);  // colour 1 writes none
   }
   EXPECT_EQ(text, golden_text("trails", text));
 }
