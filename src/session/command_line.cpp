@@ -96,15 +96,6 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   return options;
 }
 
-std::vector<std::optional<std::string>> given_lines(const CommandLine& options) {
-  std::vector<std::optional<std::string>> lines;
-  if (options.file_names.empty() && !options.typed_lines.empty()) lines.resize(2);  // typed at the prompts
-  lines.insert(lines.end(), options.file_names.begin(), options.file_names.end());
-  if (lines.size() == 1) lines.emplace_back("");  // no trails, as an empty answer gives
-  lines.insert(lines.end(), options.typed_lines.begin(), options.typed_lines.end());
-  return lines;
-}
-
 int show_command_line_answer(const CommandLine& options) {
   if (options.action == CommandLine::Action::help || options.action == CommandLine::Action::version) {
     std::fputs(options.action == CommandLine::Action::help ? help_text : version_text, stdout);

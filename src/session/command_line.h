@@ -2,7 +2,6 @@
 // record before any session starts, and the texts of --help, --version and
 // a bad command line. Running the session on that record is main's work.
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,6 @@ struct CommandLine {
 // options. --help and --version take effect where they stand, so anything
 // after them is not looked at; the first fault makes the record bad.
 CommandLine parse_command_line(int argc, const char* const* argv);
-
-// The lines the session reads first, in order: the answers to the two
-// prompts (the trail prompt answered with an empty line when only the map is
-// given), then the -e lines. Without file names the prompts are answered
-// from standard input: those two entries are empty, meaning "read a line".
-std::vector<std::optional<std::string>> given_lines(const CommandLine& options);
 
 // For a record that does not run: prints the help or the version on
 // standard output (status 0), or "ridgeview: " and the error, then the

@@ -98,14 +98,14 @@ TEST(CommandLineProgram, EachOptionAndBadForm) {
     fill(reference_folder);
     ReferenceConsole console;
     console.lines = c.reference;
-    Session session(console);
+    Session session;
     session.folder = reference_folder.path;
     std::vector<const char*> argv{"ridgeview"};
     for (const std::string& arg : c.args) argv.push_back(arg.c_str());
     session.ps_file_name = parse_command_line(static_cast<int>(argv.size()), argv.data()).ps_file_name;
     const bool runs = c.output.empty() && c.errors.empty();
     int reference_status = -1;
-    if (runs) reference_status = run_session(session);
+    if (runs) reference_status = run_session(session, console);
     if (session.ps_file) std::fflush(session.ps_file.get());
     const std::string reference_pages = reference_folder.read(session.ps_file_name);
 

@@ -78,26 +78,6 @@ TEST(CommandLine, ParsedRecords) {
   }
 }
 
-TEST(CommandLine, GivenLinesAnswerThePromptsThenRunTheCommands) {
-  const std::optional<std::string> read;  // a line read from standard input
-  struct Case {
-    std::vector<const char*> args;
-    std::vector<std::optional<std::string>> expected;
-  } cases[] = {
-      {{}, {}},
-      {{"-o", "p"}, {}},
-      {{"m", "t"}, {"m", "t"}},
-      {{"m"}, {"m", ""}},  // no trails, as an empty answer gives
-      {{"-e", "v", "m", "t"}, {"m", "t", "v"}},
-      {{"-e", "v", "-e", "ps", "m"}, {"m", "", "v", "ps"}},
-      {{"-e", "v"}, {read, read, "v"}},  // the names are typed first
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(describe(parse(c.args)));
-    EXPECT_EQ(given_lines(parse(c.args)), c.expected);
-  }
-}
-
 // Help must fit one screen of an 80 x 24 terminal.
 TEST(CommandLine, HelpFitsOneScreen) {
   std::istringstream help(help_text);
@@ -109,19 +89,46 @@ TEST(CommandLine, HelpFitsOneScreen) {
   EXPECT_LE(lines, 24);
 }
 
-// Given lines come first, each echoed after its prompt; an empty entry and
-// everything after the given lines are read from the wrapped console, with
-// no echo (the terminal shows what is typed); its end of input ends both.
-TEST(GivenLinesConsole, HandsOutGivenLinesThenTheWrappedOnes) {
-  ScriptConsole typed;
-  typed.lines = {"typed 1", "typed 2"};
-  GivenLinesConsole console(typed, {std::nullopt, "given 1", "", "given 2"});
-  std::string lines_read, line;
-  for (int prompt = 1;; ++prompt) {
-    console.write("prompt " + std::to_string(prompt) + ":");
-    if (!console.read_line(line)) break;
-    lines_read += "<" + line + ">";
+// The command line answers the prompt the session is at, each answer echoed
+// after its prompt; any other read goes to the wrapped console, unechoed
+// (the terminal shows what is typed), and its end of input ends both.
+TEST(GivenLinesConsole, AnswersByTheSessionsPrompt) {
+  using S = SessionState;
+  struct Case {
+    const char* name;
+    std::vector<const char*> args;
+    std::vector<SessionState> prompts;  // the state at each read
+    std::vector<std::string> typed;     // the wrapped console's lines
+    const char* lines_read;
+    const char* transcript;             // each read preceded by "> "
+  } cases[] = {
+      {"names and commands, then the keyboard", {"m", "t", "-e", "v", "-e", "ps"},
+       {S::map_name, S::trail_name, S::command, S::command, S::command, S::command}, {"sh"},
+       "<m><t><v><ps><sh>", "> m\n> t\n> v\n> ps\n> > "},
+      {"map alone: no trails", {"m"}, {S::map_name, S::trail_name, S::command}, {"q"}, "<m><><q>",
+       "> m\n> \n> "},
+      {"no names: typed at the prompts, then the commands", {"-e", "v"},
+       {S::map_name, S::trail_name, S::command, S::command}, {"m", "t", "q"}, "<m><t><v><q>", "> > > v\n> "},
+      {"a fatal error's Enter comes from the keyboard", {"m", "-e", "v", "-e", "q"},
+       {S::map_name, S::trail_name, S::command, S::fatal_wait, S::command}, {"Enter"}, "<m><><v><Enter><q>",
+       "> m\n> \n> v\n> > q\n"},
+      {"nothing given", {}, {S::map_name, S::trail_name, S::command}, {"m", "t"}, "<m><t>", "> > > "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine options = parse(c.args);
+    ScriptConsole typed;
+    typed.lines = c.typed;
+    Session session;
+    GivenLinesConsole console(typed, session, options);
+    std::string lines_read, line;
+    for (const SessionState prompt : c.prompts) {
+      session.state = prompt;
+      console.write("> ");
+      if (!console.read_line(line)) break;
+      lines_read += "<" + line + ">";
+    }
+    EXPECT_EQ(lines_read, c.lines_read);
+    EXPECT_EQ(typed.output, c.transcript);
   }
-  EXPECT_EQ(lines_read, "<typed 1><given 1><><given 2><typed 2>");
-  EXPECT_EQ(typed.output, "prompt 1:prompt 2:given 1\nprompt 3:\nprompt 4:given 2\nprompt 5:prompt 6:");
 }
