@@ -137,13 +137,13 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
     k = static_cast<int>(std::lround(y / 3));
     return x >= h.area_x_min && x <= h.area_x_max && y >= h.area_y_min && y <= h.area_y_max;
   };
-  ASSERT_EQ(gpx.size(), 3u);
+  ASSERT_EQ(gpx.trails.size(), 3u);
   for (std::size_t f = 0; f < 3; ++f) {
     SCOPED_TRACE(features[f].name);
     int i = 0, k = 0;
     for (const auto& point : trails[f]) EXPECT_TRUE(grid_post(point, i, k)) << i << " " << k;
-    EXPECT_GE(gpx[f].points.size(), 10u);
-    for (const auto& [lon, lat] : gpx[f].points) {
+    EXPECT_GE(gpx.trails[f].points.size(), 10u);
+    for (const auto& [lon, lat] : gpx.trails[f].points) {
       ASSERT_TRUE(grid_post(trail_point(h, lon, lat), i, k)) << i << " " << k;
       const i16 z = post(i, k);
       EXPECT_GE(z, features[f].low) << i << " " << k;
