@@ -5,6 +5,7 @@
 #include "output/plot_device.h"
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
+#include "session/safe_files.h"
 #include "session/session.h"
 
 void write_ps_page(Session& s) {
@@ -42,6 +43,7 @@ void write_ps_page(Session& s) {
   // The page reaches the disk, or psout loses it whole and the console says
   // so; a first page lost with its prolog leaves the prolog to the next one.
   if (!ps_end_page(s) && s.ps_page_count == 1) s.ps_page_count = 0;
+  check_psout_in_place(s);
   // 7.
   p.to_postscript = 0;
 }

@@ -3,11 +3,10 @@
 // unwinds to run_session: nothing else leaves a session.
 #include "session/session.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "session/commands.h"
+#include "session/safe_files.h"
 #include "trails/trail_file.h"
 #include "view/status.h"
 
@@ -23,12 +22,9 @@ std::string read_console_line(Session& s) {
     display_text_mode(s.display);
     end_session(0);
   }
+  // A file of commands written on another system ends its lines in "\r\n".
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
-}
-
-std::string resolve(const Session& s, const std::string& name) {
-  if (s.folder.empty() || (!name.empty() && name[0] == '/')) return name;
-  return s.folder + "/" + name;
 }
 
 void start_up(Session& s) {
@@ -49,10 +45,11 @@ void start_up(Session& s) {
     console_printf(s, "can't open %s\n", s.map_file_name.c_str());
     end_session(1);
   }
-  // 5. psout, emptied.
-  s.ps_file.reset(std::fopen(resolve(s, "psout").c_str(), "w"));
+  // 5. psout, emptied, unless it is the map data file under another name.
+  s.ps_file_path = session_path(s, s.ps_file_name);
+  s.ps_file.reset(open_page_file(s.ps_file_path, {s.map_file.get(), s.trail_file.get()}));
   if (!s.ps_file) {
-    console_print(s, "can't open psout\n");
+    console_printf(s, "can't open %s\n", s.ps_file_name.c_str());
     end_session(1);
   }
   // 6. The trail data file; without it the session runs without trails.
@@ -87,13 +84,15 @@ void command_loop(Session& s) {
 
 [[noreturn]] void end_session(int status) { throw SessionEnd{status}; }
 
+std::string session_path(const Session& s, const std::string& name) {
+  if (s.folder.empty() || (!name.empty() && name[0] == '/')) return name;
+  return s.folder + "/" + name;
+}
+
 File open_for_reading(const Session& s, const std::string& name, bool binary) {
   // A typed null byte would cut the name short and open another file.
   if (name.find('\0') != std::string::npos) return File();
-  File file(std::fopen(resolve(s, name).c_str(), binary ? "rb" : "r"));
-  struct stat info;
-  if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
-  return file;
+  return File(open_regular_file(session_path(s, name), binary));
 }
 
 int run_session(Session& s) {

@@ -36,8 +36,11 @@ struct Session {
   char command_line[command_line_size] = {};  // the line last read, at most 81 characters
   std::string map_file_name;                  // as typed, in full
   std::string trail_file_name;                // as typed, in full
+  std::string ps_file_name = "psout";         // the page file, in the session's folder
   File map_file;                              // binary reading; open for the whole run
   File ps_file;                               // psout, writing; open for the whole run
+  std::string ps_file_path;                   // where psout was opened, checked after each page; "" = not
+  bool ps_file_loss_said = false;             // "psout was removed or replaced" printed
   File trail_file;                            // text reading; open for the whole run
   i16 trails_present = 0;                     // 1 while trails are to be drawn
   i16 screen_width = 640;                     // drawing area, pixels
@@ -70,7 +73,10 @@ int run_session(Session& s);
 // The one way out of the loop besides returning from it.
 [[noreturn]] void end_session(int status);
 
-// Opens a typed file name (relative to s.folder) for reading; a directory
-// counts as a file that cannot be opened, and so does a name holding a null
-// byte.
+// Where a typed file name, or psout, lies: relative names resolve in s.folder.
+std::string session_path(const Session& s, const std::string& name);
+
+// Opens a typed file name (relative to s.folder) for reading; anything but a
+// regular file (a folder, a FIFO, a device) counts as a file that cannot be
+// opened, and so does a name holding a null byte.
 File open_for_reading(const Session& s, const std::string& name, bool binary);
