@@ -16,10 +16,11 @@
 #include <map>
 
 #include "support/fuzz_entries.h"
+#include "support/limited_run.h"
 #include "support/map_fixture.h"
-#include "support/program_run.h"
 #include "support/psout_check.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 
 namespace {
 const std::string old_psout = "pages of an earlier run";
@@ -83,12 +84,6 @@ std::string ends_with(const std::string& text, std::size_t n) {
   return text.substr(text.size() - std::min(n, text.size()));
 }
 
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
 // Everything in a folder, each entry as a short string: its kind and, for a
 // file, its bytes; for a link, where it points. FIFOs are never opened.
 std::map<std::string, std::string> folder_entries(const ScratchFolder& folder) {
@@ -142,14 +137,14 @@ struct Outcome {
 
 Outcome run_in_session(const BadInput& row, const ScratchFolder& folder) {
   ScriptConsole console;
-  Session session(console);
+  Session session;
   console.lines = row.typed;
   console.before_line = [&](std::size_t at) {
     if (row.setup.meanwhile && at == row.setup.meanwhile_at) row.setup.meanwhile(folder);
   };
   session.folder = folder.path;
   Outcome outcome;
-  outcome.status = run_session(session);
+  outcome.status = run_session(session, console);
   session.ps_file.reset();  // flushed and closed, as at the end of the process
   outcome.console = console.output;
   return outcome;
@@ -160,7 +155,7 @@ Outcome run_in_session(const BadInput& row, const ScratchFolder& folder) {
 enum class User { this_one, unprivileged };
 
 Outcome run_as_program(const BadInput& row, const ScratchFolder& folder, bool unprivileged) {
-  ProgramRun run;
+  LimitedRun run;
   run.folder = folder.path;
   for (const std::string& line : row.typed) run.typed += line + "\n";
   run.file_size_limit = row.setup.file_size_limit;
@@ -343,7 +338,7 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
        "psout was removed or replaced; pages are being lost\nsouth", prompt, Psout::absent,
        meanwhile(4, [](const ScratchFolder& f) { std::rename(f.file("psout").c_str(), f.file("moved").c_str()); },
                  [](const ScratchFolder& f, const std::string& console) {
-                   EXPECT_EQ(count(console, "psout was removed"), 1u);
+                   EXPECT_EQ(occurrences(console, "psout was removed"), 1u);
                    // The pages went on into the open file, which the user still has.
                    EXPECT_EQ(psout_problem(f.read("moved")), "");
                    EXPECT_EQ(psout_page_count(f.read("moved")), 3);
@@ -356,7 +351,7 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
                    std::rename(f.file("new").c_str(), f.file("psout").c_str());
                  },
                  [](const ScratchFolder& f, const std::string& console) {
-                   EXPECT_EQ(count(console, "psout was removed"), 1u);
+                   EXPECT_EQ(occurrences(console, "psout was removed"), 1u);
                    EXPECT_EQ(f.read("psout"), "another file");
                  })},
       // Lines of a command file written on another system.
@@ -486,12 +481,12 @@ TEST(BadInput, AnEndlessLineTakesNoMemory) {
       for (std::size_t n = 0; n < megabytes; ++n) typed << megabyte;
       typed << "\nsh\nq\n";
     }
-    ProgramRun run;
+    LimitedRun run;
     run.folder = folder.path;
     run.input_file = folder.file("typed");
     run.run();
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(count(run.output, "ERROR, try again"), 1u);
+    EXPECT_EQ(occurrences(run.output, "ERROR, try again"), 1u);
     return run.max_resident_kb;
   };
   const long short_line = resident_kb(1);

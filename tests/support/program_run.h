@@ -1,36 +1,17 @@
-// The built viewer run as a child process for the bad-input rows that need a
-// whole program: its signal dispositions, a file-size limit, another user,
-// a terminal of a given size. A generous watchdog stops a child that hangs.
+// Runs a built program as a child process, as a shell would but without
+// one: its arguments as given, in a folder, standard input from a text,
+// standard output and error collected, and its exit status.
 #pragma once
-#include <sys/resource.h>
-#include <sys/types.h>
-
 #include <string>
-
-// A user with no privileges and no files of its own, and another one, for
-// rows about permissions and ownership.
-constexpr uid_t unprivileged_user = 65534;
-constexpr uid_t other_user = 65533;
-
-// True when this process can run a child as the unprivileged user (it is
-// root, and the system lets it change to that user).
-bool can_run_as_unprivileged_user();
+#include <vector>
 
 struct ProgramRun {
-  std::string folder;                        // where it runs: typed names and psout resolve here
-  std::string typed;                         // all of standard input; it ends after this
-  std::string input_file;                    // or, when given, standard input from this file
-  rlim_t file_size_limit = RLIM_INFINITY;    // bytes
-  bool unprivileged = false;                 // as unprivileged_user
-  unsigned short terminal_columns = 0;       // > 0: standard input and output are a terminal
-  unsigned short terminal_rows = 0;          // of this size
-  double watchdog_seconds = 300;
-
-  // Results.
-  int status = -1;        // exit status, 128 + signal, or -1 when stopped by the watchdog
-  std::string output;     // standard output (from a terminal, without its carriage returns)
-  std::string errors;     // standard error (redirected runs only)
-  long max_resident_kb = 0;
-
-  void run();
+  int status = -1;     // the exit status; -1 when it did not exit (a signal)
+  std::string output;  // standard output
+  std::string errors;  // standard error
 };
+
+// program_and_args[0] is the program's path. environment: "NAME=value"
+// sets, "NAME" removes.
+ProgramRun run_program(const std::string& folder, const std::vector<std::string>& program_and_args,
+                       const std::vector<std::string>& environment = {}, const std::string& input = "");
