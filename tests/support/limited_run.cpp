@@ -84,8 +84,11 @@ void wait_for(LimitedRun& r, pid_t pid, const int streams[2], std::string* texts
 
 bool can_run_as_unprivileged_user() {
   if (geteuid() != 0) return false;
+  // The user must also reach the scratch folders (a private TMPDIR would hide them).
+  ScratchFolder probe;
+  if (chown(probe.path.c_str(), unprivileged_user, unprivileged_user) != 0) return false;
   const pid_t pid = fork();
-  if (pid == 0) _exit(become_unprivileged() ? 0 : 1);
+  if (pid == 0) _exit(become_unprivileged() && access(probe.path.c_str(), W_OK | X_OK) == 0 ? 0 : 1);
   int status = 0;
   return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -12,8 +12,9 @@
 constexpr uid_t unprivileged_user = 65534;
 constexpr uid_t other_user = 65533;
 
-// True when this process can run a child as the unprivileged user (it is
-// root, and the system lets it change to that user).
+// True when this process can run a child as the unprivileged user: it is
+// root, the system lets it change to that user, and that user can work in
+// a scratch folder given to it.
 bool can_run_as_unprivileged_user();
 
 struct LimitedRun {
