@@ -1,8 +1,9 @@
 // Safe opening of the map, trail and page files, and the page file's check.
 // The shared-folder rule is the one the kernel's protected-symlinks setting
 // applies, kept here because that setting is often off: in a folder that is
-// world-writable and sticky (a /tmp), a link is followed only when its owner
-// is the user or the folder's owner, since anyone may plant one there.
+// world-writable and sticky (the system's temporary folder), a link is
+// followed only when its owner is the user or the folder's owner, since
+// anyone may plant one there.
 #include "session/safe_files.h"
 
 #include <fcntl.h>

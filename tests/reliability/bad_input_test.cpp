@@ -401,7 +401,7 @@ TEST(BadInput, TheBuiltViewerUnderLimitsAndOnATinyTerminal) {
 }
 
 // Files the permissions keep closed, and links in a shared folder (world-
-// writable and sticky, as /tmp is), where anyone may plant one. Run as an
+// writable and sticky, as the temporary folder is), where anyone may plant one. Run as an
 // unprivileged user who owns the row's files: when the tests run as root, the
 // built viewer is started as that user; otherwise the rows run as this user,
 // and those that need another user's files are skipped.

@@ -98,24 +98,24 @@ void LimitedRun::run() {
   if (input_file.empty()) io.write("typed", typed);
   output.clear();
   errors.clear();
-  const int binary = open(viewer_binary().c_str(), O_RDONLY | O_CLOEXEC);
-  if (binary < 0) return;
   // Output through pipes (or the terminal), which no file-size limit reaches.
   int streams[2] = {-1, -1};
   int out[2] = {-1, -1}, err[2] = {-1, -1};
   std::string device;
   if (terminal_columns > 0) {
     streams[0] = posix_openpt(O_RDWR | O_NOCTTY);
-    if (streams[0] < 0 || grantpt(streams[0]) != 0 || unlockpt(streams[0]) != 0 || !ptsname(streams[0])) return;
-    device = ptsname(streams[0]);
-    winsize size{terminal_rows, terminal_columns, 0, 0};
-    ioctl(streams[0], TIOCSWINSZ, &size);
-  } else {
-    if (pipe(out) != 0 || pipe(err) != 0) return;
+    if (streams[0] >= 0 && grantpt(streams[0]) == 0 && unlockpt(streams[0]) == 0 && ptsname(streams[0])) {
+      device = ptsname(streams[0]);
+      winsize size{terminal_rows, terminal_columns, 0, 0};
+      ioctl(streams[0], TIOCSWINSZ, &size);
+    }
+  } else if (pipe(out) == 0 && pipe(err) == 0) {
     streams[0] = out[0];
     streams[1] = err[0];
   }
-  const pid_t pid = fork();
+  const int binary = open(viewer_binary().c_str(), O_RDONLY | O_CLOEXEC);
+  const bool ready = binary >= 0 && streams[0] >= 0 && (terminal_columns == 0 || !device.empty());
+  const pid_t pid = ready ? fork() : -1;
   if (pid == 0) {
     if (terminal_columns > 0) {
       // A session of its own with the terminal as its controlling one.
@@ -136,12 +136,11 @@ void LimitedRun::run() {
       if (fd >= 0) close(fd);
     start_viewer(*this, binary);
   }
-  close(binary);
-  for (const int fd : {out[1], err[1]})
+  for (const int fd : {binary, out[1], err[1]})
     if (fd >= 0) close(fd);
   if (pid > 0) {
     // Typed ahead on a terminal: it keeps the lines until the viewer reads them.
-    if (terminal_columns > 0 && ::write(streams[0], typed.data(), typed.size()) < 0) typed.clear();
+    if (terminal_columns > 0) static_cast<void>(::write(streams[0], typed.data(), typed.size()));
     std::string* texts[2] = {&output, &errors};
     wait_for(*this, pid, streams, texts);
   }

@@ -28,7 +28,7 @@ struct LimitedRun {
   double watchdog_seconds = 300;
 
   // Results.
-  int status = -1;        // exit status, 128 + signal, or -1 when stopped by the watchdog
+  int status = -1;        // exit status, 128 + signal; -1: not started, or stopped by the watchdog
   std::string output;     // standard output (from a terminal, without its carriage returns)
   std::string errors;     // standard error (redirected runs only)
   long max_resident_kb = 0;
