@@ -1,6 +1,8 @@
 // The console seam: the viewer's only way to print and to read a typed line.
 // The program runs on the terminal's console; tests give a scripted one.
 #pragma once
+#include <climits>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,10 +17,16 @@ struct Console {
   virtual bool read_line(std::string& line) = 0;
 };
 
+// Longest typed line kept; the rest of a longer line is dropped as it
+// arrives. No file can be opened by a name this long, so a name cut short
+// never opens another file; a command line keeps only 81 characters anyway.
+constexpr std::size_t typed_line_room = PATH_MAX;
+
 // Text to standard output; lines from standard input. When both are a
-// terminal, typed lines get line editing and a history (GNU readline) and
-// the text already printed on the line stays the prompt; otherwise (a file,
-// a pipe) they are read as plain lines.
+// terminal of at least 20 columns and 5 rows, typed lines get line editing
+// and a history (GNU readline) and the text already printed on the line
+// stays the prompt; otherwise (a file, a pipe, a tiny terminal) they are
+// read as plain lines.
 struct StdioConsole : Console {
   StdioConsole();
   void write(std::string_view text) override;
@@ -28,11 +36,13 @@ struct StdioConsole : Console {
  private:
   bool read_plain_line(std::string& line);
   bool read_edited_line(std::string& line);
-  bool wait_for_input();      // false when the wait ends the input
-  bool editing;               // standard input and output are a terminal
-  std::string read_ahead;     // plain input read beyond the lines handed out
-  bool input_ended = false;   // standard input has reached its end
-  std::string partial_line;   // text written since the last newline: the prompt
+  bool wait_for_input();            // false when the wait ends the input
+  bool editing;                     // standard input and output are a terminal
+  char read_ahead[4096];            // plain input read beyond the lines handed out
+  std::size_t ahead_begin = 0;      // first byte of read_ahead not handed out
+  std::size_t ahead_end = 0;        // end of the bytes read into read_ahead
+  bool input_ended = false;         // standard input has reached its end
+  std::string partial_line;         // text written since the last newline: the prompt
 };
 
 // Console text of the viewer, into the session's text (see SessionText):
