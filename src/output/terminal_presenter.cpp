@@ -37,27 +37,34 @@ std::vector<std::string> picture_text_rows(const std::string& text) {
 }
 
 // The picture as chafa reads it (RGBA, row after row), at exactly the
-// pixels chafa works on, so that it scales nothing: each of these pixels
-// takes the colour most lit picture pixels of its block have, black only
-// where the whole block is black, so that a one-pixel line stays a full
-// bright line at any reduction.
-std::vector<guint8> picture_rgba(const Display& d, int width, int height) {
+// pixels chafa works on, so that it scales nothing. The picture is first
+// sampled in dots of dot_w x dot_h of these pixels: each dot takes the
+// colour most lit picture pixels of its block have, black only where the
+// whole block is black, so that a one-pixel line stays a whole bright line
+// at any reduction.
+std::vector<guint8> picture_rgba(const Display& d, int width, int height, int dot_w, int dot_h) {
+  const int dots_across = width / dot_w, dots_down = height / dot_h;
   std::vector<guint8> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  guint8* out = rgba.data();
-  for (int v = 0; v < height; ++v) {
-    const int y0 = v * picture_height / height, y1 = std::max(y0 + 1, (v + 1) * picture_height / height);
-    for (int u = 0; u < width; ++u) {
-      const int x0 = u * picture_width / width, x1 = std::max(x0 + 1, (u + 1) * picture_width / width);
+  for (int v = 0; v < dots_down; ++v) {
+    const int y0 = v * picture_height / dots_down, y1 = std::max(y0 + 1, (v + 1) * picture_height / dots_down);
+    for (int u = 0; u < dots_across; ++u) {
+      const int x0 = u * picture_width / dots_across, x1 = std::max(x0 + 1, (u + 1) * picture_width / dots_across);
       int count[16] = {};
       for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) ++count[display_pixel(d, x, y) & 15];
       }
       const int colour = static_cast<int>(std::max_element(count + 1, count + 16) - count);
       const std::uint8_t* rgb = palette_rgb[count[colour] > 0 ? colour : 0];
-      *out++ = rgb[0];
-      *out++ = rgb[1];
-      *out++ = rgb[2];
-      *out++ = 255;
+      for (int y = v * dot_h; y < (v + 1) * dot_h; ++y) {
+        guint8* out = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(u * dot_w)) * 4];
+        for (int x = 0; x < dot_w; ++x, out += 4) {
+          out[0] = rgb[0];
+          out[1] = rgb[1];
+          out[2] = rgb[2];
+          out[3] = 255;
+        }
+      }
     }
   }
   return rgba;
@@ -82,17 +89,20 @@ void fit_picture(int width, int height, int& fit_width, int& fit_height) {
 struct Canvas {
   int columns, rows;            // chafa's canvas, cells
   int cell_width, cell_height;  // chafa's cell, pixels
+  int dot_width, dot_height;    // chafa's pixels a sampled picture dot takes
   int screen_rows;              // text rows the picture covers
 };
 
 Canvas lay_out(TerminalImage image, const TerminalSize& size, int picture_rows) {
   if (image == TerminalImage::symbols_16_colours || image == TerminalImage::symbols_true_colour) {
     // A cell is about twice as tall as wide: 2 x 4 square dots, as braille
-    // cells have them; at most one dot a picture pixel.
+    // cells have them; at most one dot a picture pixel. Chafa matches
+    // symbols on cells of 8 x 8 pixels: a dot is 4 x 2 of them.
     int dots_w, dots_h;
     fit_picture(2 * size.columns, 4 * picture_rows, dots_w, dots_h);
     const int rows = (dots_h + 3) / 4;
-    return {(dots_w + 1) / 2, rows, CHAFA_SYMBOL_WIDTH_PIXELS, CHAFA_SYMBOL_HEIGHT_PIXELS, rows};
+    return {(dots_w + 1) / 2, rows, CHAFA_SYMBOL_WIDTH_PIXELS, CHAFA_SYMBOL_HEIGHT_PIXELS,
+            CHAFA_SYMBOL_WIDTH_PIXELS / 2, CHAFA_SYMBOL_HEIGHT_PIXELS / 4, rows};
   }
   const bool told = size.cell_width > 0 && size.cell_height > 0;
   const int cell_w = told ? size.cell_width : assumed_cell_width;
@@ -107,8 +117,8 @@ Canvas lay_out(TerminalImage image, const TerminalSize& size, int picture_rows) 
   // A sixel image is placed pixel for pixel: chafa is told one-pixel cells
   // so that it makes the image exactly w x h. Kitty and iTerm2 images are
   // placed in cells, which the terminal fills.
-  if (image == TerminalImage::sixel) return {w, h, 1, 1, rows};
-  return {columns, rows, cell_w, cell_h, rows};
+  if (image == TerminalImage::sixel) return {w, h, 1, 1, 1, 1, rows};
+  return {columns, rows, cell_w, cell_h, 1, 1, rows};
 }
 
 ChafaPixelMode pixel_mode(TerminalImage image) {
@@ -133,13 +143,18 @@ std::string chafa_picture(const Display& d, const Canvas& canvas, const Terminal
   // as they are; dithering would only speckle them.
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  // Symbols in the lines' colours alone: chafa's choice of two colours a
+  // cell shows as blocks of background colour in dense parts.
+  chafa_canvas_config_set_fg_only_enabled(config, TRUE);
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(
-      symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(
+                                             (kind.braille ? CHAFA_SYMBOL_TAG_BRAILLE
+                                                           : CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID) |
+                                             CHAFA_SYMBOL_TAG_SPACE));
   chafa_canvas_config_set_symbol_map(config, symbols);
   ChafaCanvas* chafa = chafa_canvas_new(config);
   const int width = canvas.columns * canvas.cell_width, height = canvas.rows * canvas.cell_height;
-  const std::vector<guint8> rgba = picture_rgba(d, width, height);
+  const std::vector<guint8> rgba = picture_rgba(d, width, height, canvas.dot_width, canvas.dot_height);
   chafa_canvas_draw_all_pixels(chafa, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
   GString* printed = chafa_canvas_print(chafa, kind.sequences);
   std::string out(printed->str, printed->len);
@@ -162,6 +177,12 @@ TerminalImage best_image(const ChafaTermInfo* info) {
 TerminalKind::TerminalKind(char** environment)
     : sequences(chafa_term_db_detect(chafa_term_db_get_default(), environment)) {
   image = best_image(sequences);
+  // The picture's black behind the symbols, whatever the terminal's own
+  // background: set before the picture, and again wherever chafa resets
+  // the attributes.
+  chafa_term_info_set_seq(sequences, CHAFA_TERM_SEQ_RESET_ATTRIBUTES, "\x1b[0;40m", nullptr);
+  braille = true;
+  for (char** entry = environment; *entry; ++entry) braille = braille && std::string(*entry) != "TERM=linux";
 }
 
 TerminalKind::~TerminalKind() { chafa_term_info_unref(sequences); }
@@ -178,7 +199,7 @@ std::string terminal_picture(const Display& d, const TerminalSize& size, const T
   TerminalSize screen = size;
   screen.columns = columns;
   const Canvas canvas = lay_out(kind.image, screen, picture_rows);
-  out += chafa_picture(d, canvas, kind);
+  out += "\x1b[0;40m" + chafa_picture(d, canvas, kind);
   // The cursor after an image differs between terminals: the text goes to
   // the row below the picture by its number (the screen was cleared and the
   // picture fits, so nothing scrolled).

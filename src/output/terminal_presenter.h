@@ -28,6 +28,7 @@ struct TerminalKind {
   TerminalKind(const TerminalKind&) = delete;
   TerminalKind& operator=(const TerminalKind&) = delete;
   TerminalImage image;       // the best the terminal shows: an image kind, else symbols
+  bool braille;              // symbols in braille cells; false: block elements (the Linux console's font has no braille)
   ChafaTermInfo* sequences;  // chafa's table of the terminal's sequences
 };
 

@@ -90,24 +90,29 @@ TEST(TerminalPicture, EachKindOfTerminalGetsWhatItShows) {
   struct Case {
     std::vector<std::string> environment;
     TerminalImage image;
-    const char* starts;  // what the picture begins with after the cleared screen
+    const char* holds;  // the sign of the picture in the output: an image's introducer, or a braille or block cell
   } cases[] = {
-      {{}, TerminalImage::symbols_16_colours, "\x1b["},
-      {{"TERM=linux"}, TerminalImage::symbols_16_colours, "\x1b["},
-      {{"TERM=tmux-256color"}, TerminalImage::symbols_16_colours, "\x1b["},
-      {{"TERM=xterm-256color"}, TerminalImage::symbols_true_colour, "\x1b["},
+      {{}, TerminalImage::symbols_16_colours, "\xe2\xa0"},
+      {{"TERM=linux"}, TerminalImage::symbols_16_colours, "\xe2\x96"},  // its font has no braille
+      {{"TERM=tmux-256color"}, TerminalImage::symbols_16_colours, "\xe2\xa0"},
+      {{"TERM=xterm-256color"}, TerminalImage::symbols_true_colour, "\xe2\xa0"},
       {{"TERM=foot"}, TerminalImage::sixel, "\x1bP"},
       {{"TERM=mlterm"}, TerminalImage::sixel, "\x1bP"},
       {{"TERM=xterm-kitty"}, TerminalImage::kitty, "\x1b_G"},
       {{"TERM=xterm-256color", "TERM_PROGRAM=iTerm.app"}, TerminalImage::iterm2, "\x1b]1337;File="},
   };
+  const char* const introducers[] = {"\x1bP", "\x1b_G", "\x1b]1337;File="};
   for (Case& c : cases) {
     SCOPED_TRACE(c.environment.empty() ? "no TERM" : c.environment[0]);
     Environment environment(c.environment);
     const TerminalKind kind(environment.get());
     EXPECT_EQ(kind.image, c.image);
     const std::string out = terminal_picture(drawn_picture(), TerminalSize{200, 60, 10, 20}, kind);
-    EXPECT_EQ(out.rfind(std::string("\x1b[H\x1b[J") + c.starts, 0), 0u);
+    EXPECT_EQ(out.rfind("\x1b[H\x1b[J", 0), 0u) << "the picture starts on a cleared screen";
+    EXPECT_NE(out.find(c.holds), std::string::npos);
+    for (const char* introducer : introducers) {
+      EXPECT_EQ(out.find(introducer) != std::string::npos, introducer == std::string(c.holds));
+    }
   }
 }
 
@@ -184,6 +189,33 @@ TEST(TerminalPicture, SymbolsShowTheLinesInTheirColour) {
     const std::size_t bottom = parts.picture.rfind('\n');
     EXPECT_NE(parts.picture.substr(0, bottom).find(c.top_colour), std::string::npos);
     EXPECT_NE(parts.picture.substr(bottom).find(c.bottom_colour), std::string::npos);
+  }
+}
+
+// A one-pixel diagonal seen from far is still one unbroken line of dots:
+// every row of cells holds lit cells, each next to the row above's.
+TEST(TerminalPicture, SymbolsKeepAThinDiagonalUnbroken) {
+  Display d;
+  display_graphics_mode(d);
+  display_colour(d, 7);
+  display_move(d, 0, 0);
+  display_line(d, 639, 479);
+  for (const char* term : {"TERM=xterm", "TERM=linux"}) {
+    SCOPED_TRACE(term);
+    Environment environment({term});
+    const TerminalKind kind(environment.get());
+    const std::vector<std::u32string> lines = visible_lines(split(terminal_picture(d, {80, 25}, kind)).picture);
+    ASSERT_EQ(lines.size(), 24u);
+    std::size_t previous_last = 0;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+      const std::size_t first = lines[row].find_first_not_of(U" \u2800");
+      const std::size_t last = lines[row].find_last_not_of(U" \u2800");
+      ASSERT_NE(first, std::u32string::npos) << "row " << row << " is empty";
+      if (row > 0) {
+        EXPECT_LE(first, previous_last + 1) << "a gap before row " << row;
+      }
+      previous_last = last;
+    }
   }
 }
 
