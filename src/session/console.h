@@ -1,8 +1,13 @@
 // The console seam: the viewer's only way to print and to read a typed line.
 // The program runs on the terminal's console; tests give a scripted one.
 #pragma once
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "session/key_commands.h"
 
 struct Session;
 
@@ -20,27 +25,47 @@ struct InputWait {
   // Called every few milliseconds while no typed input has arrived; false
   // ends the input, as the end of a file does.
   virtual bool keep_waiting() = 0;
+  // The lines a key pressed meanwhile stands for, to be read as if typed;
+  // none when no key waits.
+  virtual std::vector<std::string> keyed_lines() { return {}; }
 };
 
 // Text to standard output; lines from standard input. When both are a
 // terminal, typed lines get line editing and a history (GNU readline) and
 // the text already printed on the line stays the prompt; otherwise (a file,
-// a pipe) they are read as plain lines.
+// a pipe) they are read as plain lines. Lines that stand for a key press
+// (in the window, or the moves bound on the terminal) are read as if typed:
+// shown after the prompt and kept in the history.
 struct StdioConsole : Console {
   StdioConsole();
   void write(std::string_view text) override;
   bool read_line(std::string& line) override;
   InputWait* wait = nullptr;  // served while a line is awaited; none by default
+  // The lines a key stands for (see session/key_commands.h); while there is
+  // none, the terminal's move keys do nothing.
+  std::function<std::vector<std::string>(ViewKey)> lines_for_key;
+  // Lines to be read before any typed one, as if typed.
+  void queue_keyed(const std::vector<std::string>& lines) { keyed.insert(keyed.end(), lines.begin(), lines.end()); }
 
  private:
   bool read_plain_line(std::string& line);
   bool read_edited_line(std::string& line);
   bool wait_for_input();      // false when the wait ends the input
+  // The next keyed line, shown as typed; false when none waits.
+  // line_being_edited: readline is editing a typed line, which gives way.
+  bool take_keyed_line(std::string& line, bool line_being_edited = false);
+  std::deque<std::string> keyed;            // lines of a key press still to be read
   bool editing;               // standard input and output are a terminal
   std::string read_ahead;     // plain input read beyond the lines handed out
   bool input_ended = false;   // standard input has reached its end
   std::string partial_line;   // text written since the last newline: the prompt
 };
+
+// The move a key sequence of the terminal stands for: Alt with the arrows
+// and pages, Alt and Shift with the arrows, Ctrl with Up, Down and the
+// pages; false for any other sequence (those are line editing's). Bound
+// through readline while lines are edited.
+bool terminal_key(std::string_view sequence, ViewKey& key);
 
 // Console text of the viewer; while a screen drawing runs it also lands in
 // the picture at the text cursor.
