@@ -13,32 +13,10 @@
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
 #include "support/sixel_image.h"
+#include "support/tmux_terminal.h"
 #include "support/virtual_display.h"
 
 namespace {
-std::string shell_quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string command_output(const std::string& command) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char chunk[4096];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
-  pclose(pipe);
-  return out;
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // The session of the given lines run in this process without any presenter:
 // what the viewer must print, write and draw.
 struct Reference {
@@ -47,54 +25,6 @@ struct Reference {
     run.run(lines);
   }
   SessionRun run;
-};
-
-// A terminal of 200 x 60 cells in a tmux server of its own, running the
-// viewer in a folder with a map and no display.
-struct Terminal {
-  // redirect: shell redirections for the viewer, such as ">console";
-  // environment: settings for it, such as "TERM=foot".
-  explicit Terminal(const std::string& folder, const std::string& redirect = "", const std::string& environment = "")
-      : socket("ridgeview-test-" + std::to_string(getpid())) {
-    // The shell reports the exit status on the screen (tmux itself may lose it).
-    const std::string viewer = "cd " + shell_quote(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY " + environment +
-                               " " + shell_quote(viewer_binary()) + " " + redirect + "; echo \"[exit $?]\"";
-    started = tmux("new-session -d -x 200 -y 60 -s viewer " + shell_quote(viewer)) == 0 &&
-              tmux("set-option -t viewer remain-on-exit on") == 0;
-  }
-  ~Terminal() { tmux("kill-server"); }
-  int tmux(const std::string& arguments) const {
-    return std::system(("tmux -L " + socket + " -f /dev/null " + arguments + " >/dev/null 2>&1").c_str());
-  }
-  void keys(const std::string& keys) const { tmux("send-keys -t viewer " + keys); }
-  // From here on everything the viewer writes, escape sequences and all, is
-  // also appended to the file.
-  bool record_output(const std::string& path) const {
-    return tmux("pipe-pane -O -t viewer " + shell_quote("cat >>" + shell_quote(path))) == 0;
-  }
-  void line(const std::string& text) const { keys("-l " + shell_quote(text) + " \\; send-keys -t viewer Enter"); }
-  std::string screen() const {
-    return command_output("tmux -L " + socket + " capture-pane -p -t viewer 2>/dev/null");
-  }
-  // Waits until the screen holds the text the given number of times.
-  bool shows(const std::string& text, std::size_t times = 1) const {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      if (count(screen(), text) >= times) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  // Answers both prompts (map "map", no trails) and waits for the first
-  // command prompt; false when a prompt did not appear.
-  bool reach_command_prompt() const {
-    if (!shows("give map data file name:")) return false;
-    line("map");
-    if (!shows("give trail data file name:")) return false;
-    line("none");
-    return shows("enter a command:");
-  }
-  std::string socket;
-  bool started = false;
 };
 }  // namespace
 
@@ -266,7 +196,7 @@ TEST(ViewerProgram, OnASixelTerminalTheOutputHoldsThePictureAsASixelImage) {
   const Display& picture = reference.run.session.display;
   ScratchFolder folder;
   folder.write("map", flat_map(60, 60, 100).bytes());
-  Terminal terminal(folder.path, "", "TERM=foot");
+  Terminal terminal(folder.path, "", "-u DISPLAY TERM=foot");
   ASSERT_TRUE(terminal.started);
   ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
   ASSERT_TRUE(terminal.record_output(folder.file("output")));
