@@ -208,7 +208,7 @@ std::string terminal_picture(const Display& d, const TerminalSize& size, const T
   return out;
 }
 
-TerminalPresenter::TerminalPresenter(Console& terminal_console) : terminal(terminal_console), kind(environ) {}
+TerminalPresenter::TerminalPresenter(TextSink& console_text) : terminal(console_text), kind(environ) {}
 
 void TerminalPresenter::show(const Display& d) {
   winsize window{};

@@ -6,8 +6,8 @@
 #pragma once
 #include <string>
 
+#include "base/text_sink.h"
 #include "output/display.h"
-#include "session/console.h"
 
 struct ChafaTermInfo;
 
@@ -38,15 +38,15 @@ struct TerminalKind {
 // Pure, so tests can look at it.
 std::string terminal_picture(const Display& d, const TerminalSize& size, const TerminalKind& kind);
 
-// Writes the terminal picture to the console after each drawing, at the
+// Writes the terminal picture to the console text after each drawing, at the
 // size the terminal on standard output has then. Text mode needs nothing:
 // later console text simply follows.
 struct TerminalPresenter : Presenter {
-  explicit TerminalPresenter(Console& terminal_console);
+  explicit TerminalPresenter(TextSink& console_text);
   void show(const Display& d) override;
   void text_mode() override {}
 
  private:
-  Console& terminal;
+  TextSink& terminal;
   TerminalKind kind;  // the process's own terminal, from its environment
 };

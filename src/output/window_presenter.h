@@ -2,7 +2,8 @@
 // reused, when a drawing is shown, scaled by a whole factor, redrawn after
 // every drawing and whenever the window is exposed or resized, and closed by
 // the text mode. Closing it by hand ends the console's input. Its keys and
-// mouse become the lines they stand for (session/key_commands.h); its title
+// mouse become the lines they stand for (session/key_commands.h) through a
+// hook main sets; its title
 // says where the view stands.
 #pragma once
 #include <cstdint>
@@ -11,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/input_wait.h"
+#include "base/view_key.h"
 #include "output/display.h"
-#include "session/console.h"
-#include "session/key_commands.h"
 
 struct SDL_Window;
 

@@ -1,29 +1,14 @@
 // Keys and mouse moves of the window, the terminal picture and the browser
 // page, as the lines a user could have typed for them. Each front end turns
-// its own events into a ViewKey and hands the lines, one at a time, to the
-// session; none of them knows a command.
+// its own events into a ViewKey (base/view_key.h) and hands the lines, one
+// at a time, to the session; none of them knows a command.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "base/view_key.h"
 #include "terrain/map_file.h"
 #include "view/view_geometry.h"
-
-enum class ViewKey {
-  forward, back,                                              // the viewpoint along the line of sight
-  look_left, look_right,                                      // the target turned about the viewpoint
-  target_forward, target_back, target_left, target_right,     // the target moved
-  up, down,                                                   // the viewpoint raised or lowered
-  closer, farther,                                            // the viewing distance scaled
-  coarser, finer,                                             // the skip
-  hidden_lines, wire_frame,                                   // the drawing
-  page,                                                       // a PostScript page of the drawing
-  quit,
-};
-
-// A sideways mouse drag of this many pixels turns the target once; a wheel
-// notch is one ViewKey::closer or ViewKey::farther.
-constexpr int drag_pixels_per_turn = 40;
 
 // The distance from the viewpoint to the target in feet, as the status
 // display shows it.

@@ -13,6 +13,7 @@
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
 #include "support/sixel_image.h"
+#include "support/text_count.h"
 #include "support/tmux_terminal.h"
 #include "support/virtual_display.h"
 
@@ -83,10 +84,10 @@ TEST(ViewerProgram, OnATerminalUpArrowRepeatsThePreviousCommand) {
   terminal.keys("Enter");
   ASSERT_TRUE(terminal.shows("enter q to quit", 4)) << terminal.screen();
   const std::string screen = terminal.screen();
-  EXPECT_EQ(count(screen, "enter a command:sh\n"), 1u) << screen;
-  EXPECT_EQ(count(screen, "ERROR, try again"), 2u) << "the edited line was not sh\n" << screen;
-  EXPECT_EQ(count(screen, "give map data file name:map\n"), 1u) << screen;
-  EXPECT_EQ(count(screen, "enter a command:xyz\n"), 2u) << "the prompt was printed twice or lost\n" << screen;
+  EXPECT_EQ(occurrences(screen, "enter a command:sh\n"), 1u) << screen;
+  EXPECT_EQ(occurrences(screen, "ERROR, try again"), 2u) << "the edited line was not sh\n" << screen;
+  EXPECT_EQ(occurrences(screen, "give map data file name:map\n"), 1u) << screen;
+  EXPECT_EQ(occurrences(screen, "enter a command:xyz\n"), 2u) << "the prompt was printed twice or lost\n" << screen;
   terminal.line("q");
   EXPECT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
 }

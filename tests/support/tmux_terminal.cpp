@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "support/text_count.h"
 #include "support/virtual_display.h"
 
 std::string shell_quote(const std::string& text) {
@@ -24,12 +25,6 @@ std::string command_output(const std::string& command) {
   while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
   pclose(pipe);
   return out;
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 namespace {
@@ -71,7 +66,7 @@ std::string Terminal::history() const {
 
 bool Terminal::shows(const std::string& text, std::size_t times) const {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    if (count(screen(), text) >= times) return true;
+    if (occurrences(screen(), text) >= times) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;

@@ -7,8 +7,6 @@
 std::string shell_quote(const std::string& text);
 // What the shell command prints on its standard output.
 std::string command_output(const std::string& command);
-// How often the part occurs in the text.
-std::size_t count(const std::string& text, const std::string& part);
 
 // A terminal of 200 x 60 cells running the viewer in a folder with a map.
 struct Terminal {
