@@ -9,8 +9,10 @@
 #include <sstream>
 #include <thread>
 
+#include "session/key_commands.h"
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 #include "support/tmux_terminal.h"
 #include "support/virtual_display.h"
 
@@ -226,5 +228,110 @@ TEST(KeyedWindow, KeysAndMouseAreTheLinesTheyStandForAndTypedBackShowTheSame) {
   std::vector<std::string> before_quit(lines.begin(), lines.end() - 1);
   reference.run(before_quit);
   EXPECT_EQ(x.mismatches(keyed.screenshot, reference.session.display, 1), 0);
+  EXPECT_EQ(keyed.psout, reference.psout());
+}
+
+namespace {
+// The lines a session on the test map reads after the given ones for a key,
+// by the key table.
+std::vector<std::string> lines_for(ViewKey key, const std::vector<std::string>& before) {
+  SessionRun run;
+  run.folder.write("map", flat_map(60, 60, 100).bytes());
+  run.run(before);
+  return key_lines(key, run.session.view, run.session.render_mode);
+}
+
+// Waits until the terminal's screen has not changed for a moment; the screen.
+std::string settled_screen(const Terminal& terminal) {
+  std::string screen = terminal.screen(), previous;
+  for (int attempt = 0; attempt < 50 && screen != previous; ++attempt) {
+    std::this_thread::sleep_for(150ms);
+    previous.swap(screen);
+    screen = terminal.screen();
+  }
+  return screen;
+}
+}  // namespace
+
+// On the terminal the moves are on Alt and Ctrl with the arrows and pages;
+// each shows its line as typed and draws the picture again, and typing the
+// same lines gives the same picture and psout. A key that repeats while the
+// picture is redrawn moves once.
+TEST(KeyedTerminal, MoveKeysAreTheLinesTheyStandForAndTypedBackShowTheSame) {
+  if (!program_installed("tmux")) GTEST_SKIP() << "tmux missing";
+  struct Step {
+    const char* keys;  // as tmux names them; several at once arrive together
+    ViewKey key;
+  } steps[] = {
+      {"M-Up", ViewKey::forward},
+      {"M-Up M-Up M-Up", ViewKey::forward},  // a held key: the copies waiting are dropped
+      {"C-Up", ViewKey::closer},
+      {"M-Left", ViewKey::look_left},
+      {"M-S-Right", ViewKey::target_right},
+      {"M-PPage", ViewKey::up},
+      {"C-Down", ViewKey::farther},
+      {"C-PPage", ViewKey::coarser},
+      {"M-S-Down", ViewKey::target_back},
+      {"C-NPage", ViewKey::finer},
+      {"M-NPage", ViewKey::down},
+      {"M-Down", ViewKey::back},
+      {"M-Right", ViewKey::look_right},
+      {"M-S-Up", ViewKey::target_forward},
+      {"M-S-Left", ViewKey::target_left},
+  };
+  std::vector<std::string> lines = {"map", "none", "v"};
+  Shown keyed;
+  {
+    ScratchFolder folder;
+    folder.write("map", flat_map(60, 60, 100).bytes());
+    Terminal terminal(folder.path);
+    ASSERT_TRUE(terminal.started);
+    ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
+    terminal.line("v");
+    settled_screen(terminal);
+    ASSERT_TRUE(terminal.record_output(folder.file("output")));
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.keys);
+      const std::vector<std::string> keyed_lines = lines_for(step.key, lines);
+      ASSERT_EQ(keyed_lines.size(), 2u);
+      lines.insert(lines.end(), keyed_lines.begin(), keyed_lines.end());
+      const std::size_t echoes = occurrences(folder.read("output"), keyed_lines[0]);
+      terminal.keys(step.keys);
+      settled_screen(terminal);
+      // The move shows as typed, once.
+      EXPECT_EQ(occurrences(folder.read("output"), keyed_lines[0]), echoes + 1);
+    }
+    keyed.transcript = settled_screen(terminal);
+    terminal.line("ps");
+    settled_screen(terminal);
+    terminal.line("q");
+    ASSERT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
+    keyed.psout = folder.read("psout");
+  }
+  Shown typed;
+  {
+    ScratchFolder folder;
+    folder.write("map", flat_map(60, 60, 100).bytes());
+    Terminal terminal(folder.path);
+    ASSERT_TRUE(terminal.started);
+    ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+      terminal.line(lines[i]);
+      settled_screen(terminal);
+    }
+    typed.transcript = settled_screen(terminal);
+    terminal.line("ps");
+    settled_screen(terminal);
+    terminal.line("q");
+    ASSERT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
+    typed.psout = folder.read("psout");
+  }
+  EXPECT_EQ(keyed.transcript, typed.transcript);
+  EXPECT_EQ(keyed.psout, typed.psout);
+  // And psout is the session's own for these lines.
+  SessionRun reference;
+  reference.folder.write("map", flat_map(60, 60, 100).bytes());
+  lines.push_back("ps");
+  reference.run(lines);
   EXPECT_EQ(keyed.psout, reference.psout());
 }
