@@ -38,8 +38,9 @@ std::vector<std::string> typed_lines(const std::string& transcript) {
         prompted = true;
       }
     }
-    if (!prompted && after_drawing) typed.push_back(line.size() > 80 ? line.substr(80) : "");
-    after_drawing = (prompted || after_drawing) && (typed.back() == "v" || typed.back() == "f");
+    // (An empty line is the cursor's while the drawing is still being made.)
+    if (!prompted && after_drawing && !line.empty()) typed.push_back(line.size() > 80 ? line.substr(80) : "");
+    if (!line.empty()) after_drawing = (prompted || after_drawing) && (typed.back() == "v" || typed.back() == "f");
   }
   return typed;
 }
