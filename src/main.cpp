@@ -6,6 +6,8 @@
 // the lines of session/key_commands.
 #include <unistd.h>
 
+#include <csignal>
+
 #include "output/terminal_presenter.h"
 #include "output/window_presenter.h"
 #include "session/command_line.h"
@@ -14,6 +16,9 @@
 #include "session/session.h"
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails (EFBIG) instead of ending the
+  // process, so the page that met the limit is cut back and the run goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
   const CommandLine options = parse_command_line(argc, argv);
   if (options.action != CommandLine::Action::run) return show_command_line_answer(options);
   StdioConsole console;

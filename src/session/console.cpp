@@ -9,16 +9,35 @@
 #include <readline/readline.h>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 
 #include "session/session.h"
 
 namespace {
 constexpr int wait_slice_ms = 20;  // how often the wait's work runs
+// Below this size the line editor cannot lay out a line (it divides by the
+// width and runs past its buffers): such a terminal gets plain lines.
+constexpr unsigned short editing_columns = 20, editing_rows = 5;
+
+bool terminal_fits_editing() {
+  winsize size{};
+  // A size the terminal does not report (0 x 0) is left to the line editor's defaults.
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return true;
+  return size.ws_col >= editing_columns && size.ws_row >= editing_rows;
+}
+
+// Appends a piece of a typed line, up to typed_line_room characters in all.
+void keep_piece(std::string& line, const char* piece, std::size_t size) {
+  const std::size_t room = typed_line_room - std::min(line.size(), typed_line_room);
+  line.append(piece, std::min(size, room));
+}
 
 // readline hands a finished line to a plain function: it lands here.
 struct EditedLine {
@@ -124,7 +143,7 @@ void take_edited_line(char* text) {
     edited.ended = true;
     return;
   }
-  *edited.line = text;
+  keep_piece(*edited.line, text, std::strlen(text));
   if (*text) add_history(text);
   std::free(text);
 }
@@ -170,7 +189,9 @@ void StdioConsole::write(std::string_view text) {
 bool StdioConsole::read_line(std::string& line) {
   line.clear();
   if (take_keyed_line(line)) return true;
-  return editing ? read_edited_line(line) : read_plain_line(line);
+  // Input already read ahead is handed out first, whichever way.
+  const bool edited_now = editing && ahead_begin == ahead_end && terminal_fits_editing();
+  return edited_now ? read_edited_line(line) : read_plain_line(line);
 }
 
 // A keyed line shows after the prompt as a typed one does, and joins the
@@ -213,26 +234,31 @@ bool StdioConsole::wait_for_input() {
   }
 }
 
+// Each byte is looked at once, as it arrives; whatever the line holds beyond
+// its room is dropped straight away, so an endless line costs no memory.
 bool StdioConsole::read_plain_line(std::string& line) {
   for (;;) {
-    const std::size_t newline = read_ahead.find('\n');
-    if (newline != std::string::npos) {
-      line.assign(read_ahead, 0, newline);
-      read_ahead.erase(0, newline + 1);
-      break;
+    if (ahead_begin == ahead_end) {
+      if (input_ended) {
+        if (line.empty()) return false;
+        break;  // a last line without its newline
+      }
+      if (wait && !wait_for_input()) return false;
+      // A key press waits while a typed line is half read.
+      if (line.empty() && take_keyed_line(line)) return true;
+      const ssize_t n = ::read(STDIN_FILENO, read_ahead, sizeof read_ahead);
+      ahead_begin = ahead_end = 0;
+      if (n > 0) ahead_end = static_cast<std::size_t>(n);
+      else if (n == 0 || errno != EINTR) input_ended = true;
+      continue;
     }
-    if (input_ended) {
-      if (read_ahead.empty()) return false;
-      line.swap(read_ahead);  // a last line without its newline
-      read_ahead.clear();
-      break;
-    }
-    if (wait && !wait_for_input()) return false;
-    if (take_keyed_line(line)) return true;
-    char chunk[4096];
-    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    if (n > 0) read_ahead.append(chunk, static_cast<std::size_t>(n));
-    else if (n == 0 || errno != EINTR) input_ended = true;
+    const char* piece = read_ahead + ahead_begin;
+    const std::size_t available = ahead_end - ahead_begin;
+    const char* newline = static_cast<const char*>(std::memchr(piece, '\n', available));
+    const std::size_t size = newline ? static_cast<std::size_t>(newline - piece) : available;
+    keep_piece(line, piece, size);
+    ahead_begin += newline ? size + 1 : size;
+    if (newline) break;
   }
   // Text written before this read stays on the screen; the user's Enter ends its line.
   partial_line.clear();
