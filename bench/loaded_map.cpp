@@ -3,10 +3,11 @@
 #include <filesystem>
 
 LoadedMap::LoadedMap(const std::string& path) {
-  console.lines = {std::filesystem::absolute(path).string(), ""};
   session.folder = folder.path;
-  loaded = run_session(session) == 0 && session.map.nx > 0 && session.map.ny > 0;
-  if (loaded) fill_height_field(field, session);
+  session_start(session);
+  session_feed(session, std::filesystem::absolute(path).string());
+  loaded = !session_feed(session, "").ended && session.map.nx > 0 && session.map.ny > 0;
+  if (loaded) fill_height_field(field, session.map, session.arena);
 }
 
 std::unique_ptr<LoadedMap> LoadedMap::from_bytes(const std::string& bytes) {

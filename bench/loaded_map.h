@@ -1,6 +1,6 @@
 // A map loaded the way the viewer loads it, for the visibility tools and
-// benchmarks: the start-up dialogue run on the map's name with no trail
-// file, then the session's records as start-up left them.
+// benchmarks: a session fed the map's name and no trail file, waiting at
+// its first command.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,8 +11,7 @@
 
 struct LoadedMap {
   ScratchFolder folder;  // where the session's psout goes
-  ScriptConsole console;
-  Session session{console};
+  Session session;
   HeightField field;
   bool loaded = false;   // the map was read and holds posts
 

@@ -79,7 +79,7 @@ void fill(benchmark::State& state) {
   const auto map = example_map();
   HeightField f;
   for (auto _ : state) {
-    fill_height_field(f, map->session);
+    fill_height_field(f, map->session.map, map->session.arena);
     benchmark::DoNotOptimize(f.heights.data());
   }
 }

@@ -3,7 +3,8 @@
 
 #include <cassert>
 
-#include "session/session.h"
+#include "terrain/map_file.h"
+#include "terrain/terrain_grid.h"
 
 namespace {
 void find_range(HeightField& f) {
@@ -14,16 +15,16 @@ void find_range(HeightField& f) {
 }
 }  // namespace
 
-void fill_height_field(HeightField& f, const Session& s) {
+void fill_height_field(HeightField& f, const MapHeader& map, const FarArena& arena) {
   f = HeightField{};
-  if (s.map.nx <= 0 || s.map.ny <= 0) return;
-  f.nx = s.map.nx;
-  f.ny = s.map.ny;
+  if (map.nx <= 0 || map.ny <= 0) return;
+  f.nx = map.nx;
+  f.ny = map.ny;
   f.heights.resize(static_cast<std::size_t>(f.nx) * static_cast<std::size_t>(f.ny));
   for (int row = 0; row < f.ny; ++row) {
     for (int column = 0; column < f.nx; ++column) {
       f.heights[static_cast<std::size_t>(post_index(f, column, row))] =
-          grid_get(s, static_cast<i16>(column), static_cast<i16>(row));
+          grid_get(arena, map, static_cast<i16>(column), static_cast<i16>(row));
     }
   }
   find_range(f);

@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "session/numeric.h"
+#include "base/numeric.h"
 
-struct Session;
+struct FarArena;
+struct MapHeader;
 
 struct HeightField {
   int nx = 0;                 // posts west to east (grid columns); 0 until filled
@@ -19,9 +20,8 @@ struct HeightField {
   int highest = 0;            // highest post, metres; 0 while empty
 };
 
-// Copies the loaded grid's posts into f and finds their range. Reads the
-// map header's grid size and the grid.
-void fill_height_field(HeightField& f, const Session& s);
+// Copies the loaded grid's posts into f and finds their range.
+void fill_height_field(HeightField& f, const MapHeader& map, const FarArena& arena);
 
 // A field of nx x ny posts from heights given row after row from the south
 // (tests and benchmarks build their terrain this way).

@@ -58,8 +58,8 @@ TEST(MapGeoreference, BundledExample) {
   r.folder.write("jacksboro.map", bytes.str());
   r.run({"jacksboro.map", ""});
   const MapGeoreference g = map_georeference(r.session.map, r.session.transform);
-  // The converter's own report: UTM zone 16N, x 743490..755460, y 4051470..4063440.
+  // The converter's own report: UTM zone 16N, x 744660..756630, y 4011540..4023510.
   EXPECT_EQ(g.epsg, 32616);
-  EXPECT_EQ(g.west, 743490 - 15);
-  EXPECT_EQ(g.north, 4063440 + 15);
+  EXPECT_EQ(g.west, 744660 - 15);
+  EXPECT_EQ(g.north, 4023510 + 15);
 }

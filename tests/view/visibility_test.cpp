@@ -94,7 +94,7 @@ TEST(ComputeVisibility, BundledExampleFromTheFirstEye) {
   r.run({"jacksboro.map", ""});
   ASSERT_EQ(r.session.map.nx, 400);
   HeightField f;
-  fill_height_field(f, r.session);
+  fill_height_field(f, r.session.map, r.session.arena);
   const SightPoint eye = eye_point(r.session.map, r.session.view);
   EXPECT_EQ(disagreements(f, eye), "");
   // Not a degenerate answer: a good part is seen, a good part hidden.
