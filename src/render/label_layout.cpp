@@ -11,7 +11,7 @@ LabelBox cover(int x, int y, int text_x, int text_y, int text_width) {
 }
 }  // namespace
 
-std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, int frame_width, int frame_height) {
+std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, const LabelBox& frame) {
   std::stable_sort(requests.begin(), requests.end(),
                    [](const LabelRequest& a, const LabelRequest& b) { return a.rank > b.rank; });
   std::vector<PlacedLabel> placed;
@@ -26,7 +26,7 @@ std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, int 
                               {x - width / 2, y + gap}};
     for (const auto& place : places) {
       const LabelBox box = cover(x, y, place[0], place[1], width);
-      if (box.left < 0 || box.top < 0 || box.right >= frame_width || box.bottom >= frame_height) continue;
+      if (box.left < frame.left || box.top < frame.top || box.right > frame.right || box.bottom > frame.bottom) continue;
       const bool free =
           std::none_of(placed.begin(), placed.end(), [&](const PlacedLabel& p) { return boxes_overlap(p.box, box); });
       if (!free) continue;

@@ -29,9 +29,9 @@ constexpr int label_mark_radius = 2;   // the mark covers 5 x 5 pixels around th
 
 // Places the labels from the highest rank down. Each goes to the right of
 // its mark, else to the left, else above, else below, at the first of these
-// that keeps mark and text inside the frame (0..width-1, 0..height-1) and
-// off every label already placed; a label that fits nowhere is dropped.
-std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, int frame_width, int frame_height);
+// that keeps mark and text inside the frame and off every label already
+// placed; a label that fits nowhere is dropped.
+std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, const LabelBox& frame);
 
 inline bool boxes_overlap(const LabelBox& a, const LabelBox& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;

@@ -170,6 +170,8 @@ DrawingRecords drawing_records(Session& s) {
                         s.clipper, s.trails, s.trails_present, s.plot, s.text};
 }
 
+std::string session_path(const Session& s, const std::string& name) { return resolve(s, name); }
+
 File open_for_reading(const Session& s, const std::string& name, bool binary) {
   // A typed null byte would cut the name short and open another file.
   if (name.find('\0') != std::string::npos) return File();

@@ -41,7 +41,7 @@ TEST(LayOutLabels, PlacesAroundTheMark) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(describe(lay_out_labels(c.requests, c.frame_width, 480)), c.placed);
+    EXPECT_EQ(describe(lay_out_labels(c.requests, {0, 0, c.frame_width - 1, 479})), c.placed);
   }
 }
 
@@ -50,14 +50,14 @@ TEST(LayOutLabels, ACrowdEndsUpInsideAndApart) {
   std::uniform_int_distribution<int> x(-20, 660), y(-20, 500), length(0, 12), rank(0, 50);
   std::vector<LabelRequest> requests;
   for (int k = 0; k < 400; ++k) requests.push_back({x(random), y(random), std::string(length(random), 'x'), rank(random)});
-  const std::vector<PlacedLabel> placed = lay_out_labels(requests, 640, 480);
+  const std::vector<PlacedLabel> placed = lay_out_labels(requests, {0, 16, 639, 479});
   ASSERT_GT(placed.size(), 40u);
   ASSERT_LT(placed.size(), 300u);
   for (std::size_t a = 0; a < placed.size(); ++a) {
     const PlacedLabel& l = placed[a];
     SCOPED_TRACE(l.text + " at " + std::to_string(l.x) + "," + std::to_string(l.y));
     EXPECT_GE(l.box.left, 0);
-    EXPECT_GE(l.box.top, 0);
+    EXPECT_GE(l.box.top, 16);
     EXPECT_LT(l.box.right, 640);
     EXPECT_LT(l.box.bottom, 480);
     // The box holds the mark and the text.
