@@ -4,7 +4,7 @@
 //     and prints "X Y HEIGHT": the first eye's place in the map's UTM metres
 //     and its height above the post gdal_viewshed will put it on.
 //   ridgeview_viewshed_check compare MAPFILE OURS.tif THEIRS.tif PICTURE.png|-
-//     checks OURS.tif (ridgeview_viewshed's) against the visibility computed
+//     checks OURS.tif (the viewer's "wv") against the visibility computed
 //     here, and prints how THEIRS.tif agrees with it, from the eye where it
 //     is and from the eye moved onto that post; draws the first comparison.
 #include <gdal_priv.h>

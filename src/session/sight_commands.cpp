@@ -23,7 +23,7 @@ std::string argument(const char* text) {
 }
 
 VisibilityRaster current_visibility(Session& s) {
-  prepare_landmarks(s.landmarks, s.map, s.arena);
+  prepare_field(s.landmarks, s.map, s.arena);
   VisibilityRaster raster;
   compute_visibility(s.landmarks.field, eye_point(s.map, s.view), raster);
   return raster;

@@ -5,11 +5,17 @@
 #include <cmath>
 #include <cstdio>
 
-void prepare_landmarks(Landmarks& l, const MapHeader& m, const FarArena& arena) {
-  if (l.prepared) return;
+void prepare_field(Landmarks& l, const MapHeader& m, const FarArena& arena) {
+  if (l.field_ready) return;
   fill_height_field(l.field, m, arena);
+  l.field_ready = true;
+}
+
+void prepare_landmarks(Landmarks& l, const MapHeader& m, const FarArena& arena) {
+  prepare_field(l, m, arena);
+  if (l.summits_ready) return;
   l.summits = find_summits(l.field);
-  l.prepared = true;
+  l.summits_ready = true;
 }
 
 namespace {

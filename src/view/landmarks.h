@@ -10,13 +10,14 @@
 #include "terrain/line_of_sight.h"
 #include "terrain/map_file.h"
 #include "terrain/summits.h"
-#include "trails/named_points.h"
+#include "terrain/named_points.h"
 #include "view/view_geometry.h"
 
 struct FarArena;
 
 struct Landmarks {
-  bool prepared = false;             // field and summits made from the loaded grid
+  bool field_ready = false;          // field copied from the loaded grid
+  bool summits_ready = false;        // summits found in the field
   HeightField field;                 // the grid's posts, copied on first use
   std::vector<Summit> summits;       // every summit of the field, most prominent first
   std::vector<NamedPoint> named;     // the last named-points file read; none at the start
@@ -24,7 +25,9 @@ struct Landmarks {
   double min_prominence_feet = 100;  // "pr": summits less prominent are not shown
 };
 
-// Fills the field and finds the summits, once.
+// Copies the field from the grid, once (all the visibility needs).
+void prepare_field(Landmarks& l, const MapHeader& m, const FarArena& arena);
+// The field and then the summits, once.
 void prepare_landmarks(Landmarks& l, const MapHeader& m, const FarArena& arena);
 
 struct Landmark {

@@ -1,5 +1,5 @@
 // Named points: the parsing of the file's text, line by line.
-#include "trails/named_points.h"
+#include "terrain/named_points.h"
 
 #include <charconv>
 #include <cmath>

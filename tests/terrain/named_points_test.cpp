@@ -1,6 +1,6 @@
 // Named-points files: good lines, comments and blanks, each kind of bad line
 // with its message, and the line endings of other systems.
-#include "trails/named_points.h"
+#include "terrain/named_points.h"
 
 #include <gtest/gtest.h>
 
