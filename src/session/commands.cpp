@@ -8,6 +8,7 @@
 #include "render/hidden_renderer.h"
 #include "render/view_labels.h"
 #include "session/numbers.h"
+#include "session/safe_files.h"
 #include "session/session.h"
 #include "session/sight_commands.h"
 #include "view/movement.h"
@@ -94,6 +95,7 @@ void write_ps_page(Session& s) {
   begin_ps_page(s.plot);
   draw_current_view(s);
   end_ps_page(s.plot, s.text);
+  check_psout_in_place(s);
 }
 
 Continue dispatch(Session& s) {

@@ -2,6 +2,8 @@
 // landmarks and visibility they need, and their console messages.
 #include "session/sight_commands.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <string>
 
@@ -20,6 +22,19 @@ std::string argument(const char* text) {
   while (!s.empty() && blank(s.front())) s.erase(s.begin());
   while (!s.empty() && blank(s.back())) s.pop_back();
   return s;
+}
+
+// True when `path` names one of the files the run holds open (the map, the
+// trails, psout): the raster must not take its place.
+bool held_open(const Session& s, const std::string& path) {
+  struct stat named;
+  if (stat(path.c_str(), &named) != 0) return false;
+  for (const File* f : {&s.map_file, &s.trail_file, &s.ps_file}) {
+    struct stat open;
+    if (*f && fstat(fileno(f->get()), &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
+      return true;
+  }
+  return false;
 }
 
 VisibilityRaster current_visibility(Session& s) {
@@ -74,10 +89,15 @@ bool write_visibility(Session& s, const char* typed) {
     console_print(s, "the map has no posts to write\n");
     return true;
   }
+  const std::string path = session_path(s, name);
+  if (held_open(s, path)) {
+    console_printf(s, "can't write %s: the viewer is reading or writing it\n", name.c_str());
+    return true;
+  }
   const VisibilityRaster raster = current_visibility(s);
   const MapGeoreference g = map_georeference(s.map, s.transform);
   std::string error;
-  if (!write_geotiff(session_path(s, name), raster.nx, raster.ny, raster.visible,
+  if (!write_geotiff(path, raster.nx, raster.ny, raster.visible,
                      {g.epsg, g.west, g.north, g.post_spacing}, error)) {
     console_printf(s, "can't write %s: %s\n", name.c_str(), error.c_str());
     return true;

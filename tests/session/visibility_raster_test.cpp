@@ -57,6 +57,17 @@ TEST(WriteVisibility, GdalReadsTheVisibilityOfEveryPost) {
   EXPECT_STREQ(d->GetSpatialRef()->GetAuthorityCode(nullptr), "32616");
   GDALClose(d);
 
+  // The files the run holds open are never replaced.
+  for (const char* held : {"jacksboro.map", "psout"}) {
+    SCOPED_TRACE(held);
+    const std::string before = folder.read(held);
+    const SessionStep refused = session_feed(s, std::string("wv ") + held);
+    EXPECT_NE(refused.printed.find(std::string("can't write ") + held + ": the viewer is reading or writing it\n"),
+              std::string::npos)
+        << refused.printed;
+    EXPECT_EQ(folder.read(held), before);
+  }
+
   const SessionStep failed = session_feed(s, "wv no such folder/seen.tif");
   EXPECT_NE(failed.printed.find("can't write no such folder/seen.tif: No such file or directory\n"),
             std::string::npos)
