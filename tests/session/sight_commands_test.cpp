@@ -13,36 +13,12 @@
 #include "render/view_labels.h"
 #include "render/visibility_map.h"
 #include "session/session.h"
+#include "support/example_session.h"
 #include "support/psout_check.h"
 #include "support/session_runner.h"
 #include "view/visibility.h"
 
 namespace {
-std::string example_map() {
-  std::ifstream in(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.map", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// A session on the bundled example and its trails, fed line by line.
-struct ExampleSession {
-  ScratchFolder folder;
-  Session s;
-  ExampleSession() {
-    folder.write("jacksboro.map", example_map());
-    std::ifstream trails(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.trails");
-    std::ostringstream text;
-    text << trails.rdbuf();
-    folder.write("jacksboro.trails", text.str());
-    s.folder = folder.path;
-    session_start(s);
-    session_feed(s, "jacksboro.map");
-    session_feed(s, "jacksboro.trails");
-  }
-  SessionStep feed(const std::string& line) { return session_feed(s, line); }
-};
-
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 }  // namespace
 
@@ -73,7 +49,7 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.line + "\"");
-    ExampleSession e;
+    ExampleSession e(RIDGEVIEW_SOURCE_DIR);
     const SessionStep step = e.feed(c.line);
     const bool shows_status = has(step.printed, "enter a command:");
     EXPECT_TRUE(has(step.printed, c.printed)) << step.printed;
@@ -90,7 +66,7 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
 TEST(SightCommands, LabelsAgreeWithTheVisibilityAtEachSummitPost) {
   for (const char* drawing : {"v", "f"}) {
     SCOPED_TRACE(drawing);
-    ExampleSession e;
+    ExampleSession e(RIDGEVIEW_SOURCE_DIR);
     e.feed("pr 0");  // every summit
     e.feed("lb");
     e.feed(drawing);
@@ -143,7 +119,7 @@ bool read_ppm(const std::string& bytes, int& width, int& height, std::string& rg
 
 TEST(SightCommands, MapOfWhatIsVisibleOnTheScreenAndOnAPage) {
   ASSERT_EQ(std::system("command -v gs >/dev/null 2>&1"), 0) << "Ghostscript missing: run scripts/deps test";
-  ExampleSession e;
+  ExampleSession e(RIDGEVIEW_SOURCE_DIR);
   Session& s = e.s;
   e.feed("map");
   const std::vector<std::uint8_t> picture = s.display.pixels;
@@ -208,7 +184,7 @@ TEST(SightCommands, MapOfWhatIsVisibleOnTheScreenAndOnAPage) {
 }
 
 TEST(SightCommands, NamedPointsReadNameSummitsAndAreLabelled) {
-  ExampleSession e;
+  ExampleSession e(RIDGEVIEW_SOURCE_DIR);
   Session& s = e.s;
   e.feed("pr 0");
   prepare_landmarks(s.landmarks, s.map, s.arena);

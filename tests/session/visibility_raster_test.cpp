@@ -5,24 +5,14 @@
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "session/session.h"
-#include "support/session_runner.h"
+#include "support/example_session.h"
 #include "view/visibility.h"
 
 TEST(WriteVisibility, GdalReadsTheVisibilityOfEveryPost) {
-  std::ifstream in(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.map", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  ScratchFolder folder;
-  folder.write("jacksboro.map", bytes.str());
-  Session s;
-  s.folder = folder.path;
-  session_start(s);
-  session_feed(s, "jacksboro.map");
-  session_feed(s, "");
+  ExampleSession e(RIDGEVIEW_SOURCE_DIR, false);
+  Session& s = e.s;
+  const ScratchFolder& folder = e.folder;
   session_feed(s, "mvf1000");  // not the first view: the raster follows the eye
   const SessionStep step = session_feed(s, "wv seen.tif");
   EXPECT_NE(step.printed.find("seen.tif: "), std::string::npos) << step.printed;

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "support/session_runner.h"
+#include "support/example_session.h"
 
 TEST(MapGeoreference, ZoneOfTheCentre) {
   // A 10 x 10 km map whose relative longitude and latitude are zero at its
@@ -51,13 +48,8 @@ TEST(MapGeoreference, ZoneOfTheCentre) {
 }
 
 TEST(MapGeoreference, BundledExample) {
-  std::ifstream in(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.map", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  SessionRun r;
-  r.folder.write("jacksboro.map", bytes.str());
-  r.run({"jacksboro.map", ""});
-  const MapGeoreference g = map_georeference(r.session.map, r.session.transform);
+  const ExampleSession e(RIDGEVIEW_SOURCE_DIR, false);
+  const MapGeoreference g = map_georeference(e.s.map, e.s.transform);
   // The converter's own report: UTM zone 16N, x 744660..756630, y 4011540..4023510.
   EXPECT_EQ(g.epsg, 32616);
   EXPECT_EQ(g.west, 744660 - 15);

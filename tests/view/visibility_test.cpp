@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <random>
-#include <sstream>
 
+#include "support/example_session.h"
 #include "support/height_picture.h"
-#include "support/session_runner.h"
 
 namespace {
 // Every post where the fast answer differs from line_of_sight, as
@@ -86,16 +84,11 @@ TEST(ComputeVisibility, AgreesWithTheLineOfSightAtEveryPost) {
 }
 
 TEST(ComputeVisibility, BundledExampleFromTheFirstEye) {
-  std::ifstream in(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.map", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  SessionRun r;
-  r.folder.write("jacksboro.map", bytes.str());
-  r.run({"jacksboro.map", ""});
-  ASSERT_EQ(r.session.map.nx, 400);
+  const ExampleSession e(RIDGEVIEW_SOURCE_DIR, false);
+  ASSERT_EQ(e.s.map.nx, 400);
   HeightField f;
-  fill_height_field(f, r.session.map, r.session.arena);
-  const SightPoint eye = eye_point(r.session.map, r.session.view);
+  fill_height_field(f, e.s.map, e.s.arena);
+  const SightPoint eye = eye_point(e.s.map, e.s.view);
   EXPECT_EQ(disagreements(f, eye), "");
   // Not a degenerate answer: a good part is seen, a good part hidden.
   VisibilityRaster raster;
