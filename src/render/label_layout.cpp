@@ -4,6 +4,10 @@
 #include <algorithm>
 
 namespace {
+// Room kept clear around a label, so two never read as one: pixels across
+// and along a text row.
+constexpr int gap_across = 4, gap_down = 1;
+
 LabelBox cover(int x, int y, int text_x, int text_y, int text_width) {
   const int r = label_mark_radius;
   return {std::min(x - r, text_x), std::min(y - r, text_y), std::max(x + r, text_x + text_width - 1),
@@ -27,8 +31,9 @@ std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, cons
     for (const auto& place : places) {
       const LabelBox box = cover(x, y, place[0], place[1], width);
       if (box.left < frame.left || box.top < frame.top || box.right > frame.right || box.bottom > frame.bottom) continue;
+      const LabelBox room{box.left - gap_across, box.top - gap_down, box.right + gap_across, box.bottom + gap_down};
       const bool free =
-          std::none_of(placed.begin(), placed.end(), [&](const PlacedLabel& p) { return boxes_overlap(p.box, box); });
+          std::none_of(placed.begin(), placed.end(), [&](const PlacedLabel& p) { return boxes_overlap(p.box, room); });
       if (!free) continue;
       placed.push_back({x, y, place[0], place[1], box, std::move(request.text)});
       break;

@@ -30,7 +30,8 @@ constexpr int label_mark_radius = 2;   // the mark covers 5 x 5 pixels around th
 // Places the labels from the highest rank down. Each goes to the right of
 // its mark, else to the left, else above, else below, at the first of these
 // that keeps mark and text inside the frame and off every label already
-// placed; a label that fits nowhere is dropped.
+// placed, with a few pixels between them; a label that fits nowhere is
+// dropped.
 std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, const LabelBox& frame);
 
 inline bool boxes_overlap(const LabelBox& a, const LabelBox& b) {

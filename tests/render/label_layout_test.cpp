@@ -38,6 +38,9 @@ TEST(LayOutLabels, PlacesAroundTheMark) {
        "high@304,192"},
       {"equal ranks keep their order", 640, {{300, 200, "first", 1}, {300, 200, "second", 1}}, "first@304,192"},
       {"an empty text is a mark alone", 640, {{50, 50, "", 1}}, "@54,42"},
+      {"side by side with four pixels between", 640, {{100, 100, "ab", 2}, {126, 100, "cd", 1}},
+       "ab@104,92 cd@130,92"},
+      {"closer than that, the lower goes", 640, {{100, 100, "ab", 2}, {124, 100, "cd", 1}}, "ab@104,92"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
