@@ -38,6 +38,17 @@ void display_move(Display& d, int x, int y) {
 
 void display_colour(Display& d, int colour) { d.colour = static_cast<std::uint8_t>(colour & 15); }
 
+void display_pixels(Display& d, int x, int y, int width, int height, const std::uint8_t* indices) {
+  if (d.pixels.empty()) return;
+  for (int row = std::max(0, -y); row < height && y + row < picture_height; ++row) {
+    for (int col = std::max(0, -x); col < width && x + col < picture_width; ++col) {
+      d.pixels[static_cast<std::size_t>(y + row) * picture_width + static_cast<std::size_t>(x + col)] =
+          static_cast<std::uint8_t>(indices[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                            static_cast<std::size_t>(col)] & 15);
+    }
+  }
+}
+
 namespace {
 // Division rounding toward minus infinity, for a positive divisor.
 std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }

@@ -46,6 +46,9 @@ void display_move(Display& d, int x, int y);
 // off the raster are ignored. (x, y) becomes the current position.
 void display_line(Display& d, int x, int y);
 void display_colour(Display& d, int colour);
+// Copies a width x height block of palette indices, row after row, to the
+// picture with its top-left corner at (x, y); what falls off is left out.
+void display_pixels(Display& d, int x, int y, int width, int height, const std::uint8_t* indices);
 // Palette index at (x, y); the picture's row-major layout.
 inline std::uint8_t display_pixel(const Display& d, int x, int y) {
   return d.pixels[static_cast<std::size_t>(y) * picture_width + static_cast<std::size_t>(x)];

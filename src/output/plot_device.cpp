@@ -2,6 +2,8 @@
 // remembered across targets so a polyline's moves are left out.
 #include "output/plot_device.h"
 
+#include "output/display_text.h"
+
 void plot_forget_end_point(PlotDevice& plot) { plot.last_line_known = false; }
 
 void plot_move(PlotDevice& p, i16 x, i16 y) {
@@ -30,5 +32,19 @@ void plot_colour(PlotDevice& p, i16 colour) {
       // A stroked path is finished: the next move starts a fresh one.
       if (ps_colour(p.page, colour)) plot_forget_end_point(p);
       break;
+  }
+}
+
+void plot_label(PlotDevice& p, i16 x, i16 y, int mark_radius, i16 text_x, i16 text_y, std::string_view text) {
+  switch (p.target) {
+    case PlotTarget::picture: display_label(*p.display, 15, x, y, mark_radius, text_x, text_y, text); break;
+    case PlotTarget::postscript: ps_label(p.page, x, y, mark_radius, text_x, text_y, text); break;
+  }
+}
+
+void plot_pixels(PlotDevice& p, i16 x, i16 y, int width, int height, const std::uint8_t* indices) {
+  switch (p.target) {
+    case PlotTarget::picture: display_pixels(*p.display, x, y, width, height, indices); break;
+    case PlotTarget::postscript: ps_pixels(p.page, x, y, width, height, indices); break;
   }
 }

@@ -3,6 +3,9 @@
 // Owns PlotDevice and the continuation of polylines; the page's text is
 // postscript_text's, the picture's pixels the display's.
 #pragma once
+#include <cstdint>
+#include <string_view>
+
 #include "base/numeric.h"
 #include "output/display.h"
 #include "output/postscript_text.h"
@@ -28,6 +31,16 @@ struct PlotDevice {
 void plot_move(PlotDevice& plot, i16 x, i16 y);
 void plot_line(PlotDevice& plot, i16 x, i16 y);
 void plot_colour(PlotDevice& plot, i16 colour);
+
+// A labelled point (a small cross and a line of text beside it, the text's
+// first cell at text_x, text_y): white on the picture in its font, black on
+// the page in Courier at the same size. Leaves the current colour and the
+// path being drawn as they were.
+void plot_label(PlotDevice& plot, i16 x, i16 y, int mark_radius, i16 text_x, i16 text_y, std::string_view text);
+
+// A block of palette indices, row after row, top-left at (x, y): pixels on
+// the picture, an image on the page.
+void plot_pixels(PlotDevice& plot, i16 x, i16 y, int width, int height, const std::uint8_t* indices);
 
 // Forgets the remembered end point, so the first move of a drawing or page
 // always moves (and a page never starts with a line that has no current point).

@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "output/display.h"
+
 // The viewer has one thread: the stream needs no lock around every line.
 void ps_write(PsStream& ps, std::string_view text) {
   if (ps.page_failed) return;
@@ -98,4 +102,80 @@ bool ps_colour(PsStream& ps, i16 colour) {
   }
   ps_write(ps, line);
   return stroked;
+}
+
+namespace {
+// "x y" of screen (sx, sy) on the page: page x from the row.
+std::string page_point(PsStream& ps, i16 sx, i16 sy) {
+  char text[2 * ps_number_room + 2];
+  std::size_t n = ps_number(ps.numbers, ps.scale, ps.offset, sy, text);
+  text[n++] = ' ';
+  n += ps_number(ps.numbers, ps.scale, ps.offset, sx, text + n);
+  return std::string(text, n);
+}
+
+i16 moved(i16 v, int by) { return wrap16(static_cast<i32>(v) + by); }
+
+// Row of the text's baseline in its 16-pixel cell, as the screen font sits.
+constexpr int baseline_row = 12;
+}  // namespace
+
+void ps_label(PsStream& ps, i16 x, i16 y, int mark_radius, i16 text_x, i16 text_y, std::string_view text) {
+  std::string line = "gsave 0 0 0 c newpath ";
+  line += page_point(ps, moved(x, -mark_radius), y) + " m " + page_point(ps, moved(x, mark_radius), y) + " l ";
+  line += page_point(ps, x, moved(y, -mark_radius)) + " m " + page_point(ps, x, moved(y, mark_radius)) + " l stroke ";
+  // Courier's characters are 0.6 of its size wide: 8 pixels a character.
+  char font[80];
+  std::snprintf(font, sizeof font, "/Courier findfont %.2f scalefont setfont ", 8 * ps.scale / 0.6);
+  line += font;
+  line += page_point(ps, text_x, moved(text_y, baseline_row)) + " m 90 rotate (";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '(' || c == ')' || c == '\\') {
+      line += '\\';
+      line += ch;
+    } else if (c < 32 || c > 126) {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "\\%03o", c);
+      line += octal;
+    } else {
+      line += ch;
+    }
+  }
+  line += ") show grestore\n";
+  ps_write(ps, line);
+}
+
+void ps_pixels(PsStream& ps, i16 x, i16 y, int width, int height, const std::uint8_t* indices) {
+  if (width <= 0 || height <= 0) return;
+  char head[400];
+  // User space is screen pixels; each pixel's square is centred on its point.
+  std::snprintf(head, sizeof head, "gsave [0 %.6f %.6f 0 %.6f %.6f] concat %.1f %.1f translate\n", ps.scale,
+                ps.scale, ps.offset, ps.offset, x - 0.5, y - 0.5);
+  std::string out = head;
+  out += "[/Indexed /DeviceRGB 15 <";
+  static const char digits[] = "0123456789abcdef";
+  for (const auto& rgb : palette_rgb) {
+    for (const std::uint8_t v : rgb) {
+      out += digits[v >> 4];
+      out += digits[v & 15];
+    }
+  }
+  out += ">] setcolorspace\n";
+  std::snprintf(head, sizeof head,
+                "<< /ImageType 1 /Width %d /Height %d /BitsPerComponent 4 /Decode [0 15] "
+                "/ImageMatrix [1 0 0 1 0 0] /DataSource currentfile /ASCIIHexDecode filter >> image\n",
+                width, height);
+  out += head;
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      out += digits[indices[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(col)] & 15];
+    }
+    // Rows are whole bytes: an odd width ends on a padding nibble.
+    if (width % 2 == 1) out += '0';
+    out += '\n';
+  }
+  out += ">\ngrestore\n";
+  ps_write(ps, out);
 }

@@ -3,6 +3,7 @@
 // plot device calls it while its target is the page, and the page framing
 // (prolog, showpage) is postscript_page's.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -44,3 +45,15 @@ void ps_line(PsStream& ps, i16 x, i16 y);
 // True when a pending path was stroked: the next move must then start the
 // new path.
 bool ps_colour(PsStream& ps, i16 colour);
+
+// A labelled point, black on the page: a cross of radius `mark_radius`
+// pixels at screen (x, y) and the text in Courier, one character to each
+// 8-pixel cell as on the screen, its first cell's top-left corner at
+// (text_x, text_y), running along the screen row. One line, between gsave
+// and grestore, so the path being drawn and the colour are kept.
+void ps_label(PsStream& ps, i16 x, i16 y, int mark_radius, i16 text_x, i16 text_y, std::string_view text);
+
+// A width x height block of palette indices, row after row, with its
+// top-left pixel at screen (x, y), as an image in the standard palette
+// (4 bits a pixel, in hexadecimal), each pixel the square around its point.
+void ps_pixels(PsStream& ps, i16 x, i16 y, int width, int height, const std::uint8_t* indices);

@@ -57,56 +57,14 @@ void draw_trail_segment(const HorizonClipper& c, PlotDevice& plot, TrailPoint p0
 static bool on_screen(TrailPoint p) { return p.sx >= 0 && p.sx <= 639 && p.sy >= 0 && p.sy <= 479; }
 
 void draw_trails(const DrawingRecords& d) {
-  const FarArena& arena = d.arena;
-  TrailStore& store = d.trails;
-  auto project = [&d](i16 x, i16 y, i16 z) {
-    return project_trail_point(d.map, d.basis, d.view, d.field_half_width, x, y, z);
-  };
-  // 1. Rewind.
-  store.trail_cursor = store.trail_start;
-  for (;;) {
-    // 2. A piece, or the end of the store.
-    const i16 start = trail_get(arena, store);
-    if (start == 0) return;
-    if (start != 1) {
-      trail_error(d.trails_present, d.text);
-      return;
-    }
-    // 3. Its colour.
-    const i16 colour = trail_get(arena, store);
-    if (colour < 0 || colour > 15) {
-      trail_error(d.trails_present, d.text);
-      return;
-    }
-    plot_colour(d.plot, colour);
-    // 4. The first point; an end word in its place closes a piece the
-    // reader found no point for.
-    i16 x = trail_get(arena, store);
-    if (x == 2) continue;
-    i16 y = trail_get(arena, store);
-    i16 z = trail_get(arena, store);
-    if (x == 0 || y == 0 || z == 0) {
-      trail_error(d.trails_present, d.text);
-      return;
-    }
-    TrailPoint p0 = project(x, y, z);
-    for (;;) {
-      // 5. The next point, or the end of the piece (the reader never stores
-      // an X word of 2).
-      x = trail_get(arena, store);
-      if (x == 2) break;
-      // 6.
-      y = trail_get(arena, store);
-      z = trail_get(arena, store);
-      if (x == 0 || y == 0 || z == 0) {
-        trail_error(d.trails_present, d.text);
-        return;
-      }
-      const TrailPoint p1 = project(x, y, z);
-      // 7. A segment with an end off the screen is left out whole.
-      if (on_screen(p0) && on_screen(p1)) draw_trail_segment(d.clipper, d.plot, p0, p1);
-      // 8.
-      p0 = p1;
-    }
-  }
+  TrailPoint p0{};
+  const bool whole = walk_trail_store(
+      d.arena, d.trails, [&d](i16 colour) { plot_colour(d.plot, colour); },
+      [&](i16 x, i16 y, i16 z, bool first) {
+        const TrailPoint p1 = project_trail_point(d.map, d.basis, d.view, d.field_half_width, x, y, z);
+        // A segment with an end off the screen is left out whole.
+        if (!first && on_screen(p0) && on_screen(p1)) draw_trail_segment(d.clipper, d.plot, p0, p1);
+        p0 = p1;
+      });
+  if (!whole) trail_error(d.trails_present, d.text);
 }

@@ -7,6 +7,38 @@
 #include "base/text_sink.h"
 #include "render/drawing.h"
 #include "render/projection.h"
+#include "trails/trail_store.h"
+
+// Walks the trail store from its first word, as the trail reader laid it
+// out: `colour(c)` at the start of each piece, then `point(x, y, z, first)`
+// for each of its points (store words: map units east and north of the
+// first grid column and row, height in map units). False at a word out of
+// place: the walk stops there.
+template <typename Colour, typename Point>
+bool walk_trail_store(const FarArena& arena, TrailStore& store, Colour colour, Point point) {
+  // 1. Rewind.
+  store.trail_cursor = store.trail_start;
+  for (;;) {
+    // 2. A piece, or the end of the store.
+    const i16 start = trail_get(arena, store);
+    if (start == 0) return true;
+    if (start != 1) return false;
+    // 3. Its colour.
+    const i16 c = trail_get(arena, store);
+    if (c < 0 || c > 15) return false;
+    colour(c);
+    // 4. The points; an end word in the first one's place closes a piece the
+    // reader found no point for (the reader never stores an X word of 2).
+    for (bool first = true;; first = false) {
+      const i16 x = trail_get(arena, store);
+      if (x == 2) break;
+      const i16 y = trail_get(arena, store);
+      const i16 z = trail_get(arena, store);
+      if (x == 0 || y == 0 || z == 0) return false;
+      point(x, y, z, first);
+    }
+  }
+}
 
 // Draws every piece of the store. Uses the view basis the renderer has just
 // computed, the viewpoint, the map origins and the coverage grid, and walks

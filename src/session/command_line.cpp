@@ -23,21 +23,20 @@ const char* const help_text =
     "  -e LINE    run LINE as a typed command before standard input; repeatable\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
-    "Commands, each typed on a line of its own (heights and distances in feet,\n"
-    "longitudes positive westward):\n"
+    "Commands, one a line (heights and distances in feet, longitudes westward):\n"
     "  v          hidden-line drawing        f        wire frame\n"
     "  ps         append the picture as a page to psout (or -o FILE)\n"
     "  sh         show the status again      q        quit\n"
     "  skN        draw every (N+1)-th grid line (start: 4)\n"
     "  stla N  stlo N          put the target at latitude / longitude N\n"
     "  svla N  svlo N  svz N   put the viewpoint at latitude / longitude / height N\n"
-    "  mvf N  mvb N  mvr N  mvl N  mvu N  mvd N\n"
-    "                 move the viewpoint N feet forward, back, right, left, up, down\n"
-    "  mtf N  mtb N  mtr N  mtl N\n"
-    "                 move the target N feet forward, back, right, left\n"
-    "  rvl  rvr   carry the viewpoint 10 degrees around the target, left or right\n"
-    "  rtl  rtr   turn the line of sight 10 degrees left or right\n"
-    "  md N       multiply the viewpoint's distance from the target by N (0.1 to 10)\n";
+    "  mvf N  mvb N  mvr N  mvl N  mvu N  mvd N   move the viewpoint N feet\n"
+    "  mtf N  mtb N  mtr N  mtl N                 move the target N feet\n"
+    "  rvl rvr  rtl rtr   carry the viewpoint round / turn the line of sight 10 deg\n"
+    "  md N       multiply the viewpoint's distance from the target by N (0.1 to 10)\n"
+    "  lb         summit labels on or off    pr N     summits from N feet prominence\n"
+    "  np FILE    read named points          map      map of what the eye sees\n"
+    "  wv FILE    write what the eye sees as a GeoTIFF (1 visible, 0 hidden)\n";
 
 const char* const version_text = "ridgeview " RIDGEVIEW_VERSION "\n";
 

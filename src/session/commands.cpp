@@ -6,9 +6,11 @@
 #include "output/postscript_page.h"
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
+#include "render/view_labels.h"
 #include "session/numbers.h"
 #include "session/safe_files.h"
 #include "session/session.h"
+#include "session/sight_commands.h"
 #include "view/movement.h"
 #include "view/placement.h"
 
@@ -81,7 +83,12 @@ void draw_current_view(Session& s) {
     draw_hidden_view(d);
   } else if (s.render_mode == 1) {
     draw_terrain_direct(d);
+  } else if (s.render_mode == 2) {
+    draw_map_view(s);
+    return;
   }
+  // The perspective drawings, labelled once the user asks for it.
+  if (s.landmarks.labels) draw_view_labels(d, current_landmarks(s));
 }
 
 void write_ps_page(Session& s) {
@@ -131,11 +138,25 @@ Continue dispatch(Session& s) {
     if (!scale_distance(s.view, s.transform, factor)) console_printf(s, "bad multiplier: %le\n", factor);
     return Continue::top;
   }
-  // 13. End the session.
+  // 13.-17. What the eye sees: labels, the summits shown, named points,
+  // the map of what is visible (a drawing), the visibility raster.
+  if (c[0] == 'l' && c[1] == 'b') {
+    toggle_labels(s);
+    return Continue::top;
+  }
+  if (c[0] == 'p' && c[1] == 'r') return applied_or_rejected(s, set_min_prominence(s, c + 2));
+  if (c[0] == 'n' && c[1] == 'p') return applied_or_rejected(s, read_named_points(s, c + 2));
+  if (c[0] == 'm' && c[1] == 'a' && c[2] == 'p') {
+    s.render_mode = 2;
+    draw_current_view(s);
+    return Continue::read;
+  }
+  if (c[0] == 'w' && c[1] == 'v') return applied_or_rejected(s, write_visibility(s, c + 2));
+  // 18. End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);
     return Continue::end;
   }
-  // 14. Anything else.
+  // 19. Anything else.
   return reject_line(s);
 }

@@ -147,3 +147,50 @@ TEST(PlotDevice, ScreenPrimitivesDrawOnThePicture) {
   EXPECT_EQ(display_pixel(s.display, 0, 1), 0);
   EXPECT_EQ(display_pixel(s.display, 3, 2), 0);
 }
+
+TEST(PlotDevice, LabelsAndPixelsOnThePage) {
+  const Case cases[] = {
+      {"a label: its cross, Courier a cell wide, the text escaped, kept apart by gsave",
+       [](PlotDevice& p) { plot_label(p, 10, 20, 2, 14, 12, "a(b)\\c\x01"); },
+       "gsave 0 0 0 c newpath 20.00 8.00 m 20.00 12.00 l 18.00 10.00 m 22.00 10.00 l stroke "
+       "/Courier findfont 13.33 scalefont setfont 24.00 14.00 m 90 rotate (a\\(b\\)\\\\c\\001) show grestore\n"},
+  };
+  check(cases, std::size(cases), false);
+
+  Scene scene;
+  scene.record();
+  const std::uint8_t pixels[] = {1, 2, 3, 4, 5, 15};
+  plot_pixels(scene.s.plot, 3, 4, 3, 2, pixels);
+  const std::string page = scene.psout();
+  // Each pixel the square around its point; rows of whole bytes.
+  EXPECT_EQ(page.rfind("gsave [0 1.000000 1.000000 0 0.000000 0.000000] concat 2.5 3.5 translate\n"
+                       "[/Indexed /DeviceRGB 15 <0000000000aa00aa00",
+                       0),
+            0u)
+      << page;
+  EXPECT_NE(page.find("/Width 3 /Height 2 /BitsPerComponent 4"), std::string::npos);
+  EXPECT_EQ(page.substr(page.size() - 27), "image\n1230\n45f0\n>\ngrestore\n");
+}
+
+TEST(PlotDevice, LabelsAndPixelsOnThePicture) {
+  Scene scene;
+  Display& d = scene.s.display;
+  display_graphics_mode(d);
+  plot_colour(scene.s.plot, 9);
+  const std::uint8_t pixels[] = {1, 2, 3, 4, 5, 6};
+  plot_pixels(scene.s.plot, 638, 478, 3, 2, pixels);  // cut at the picture's corner
+  EXPECT_EQ(display_pixel(d, 638, 478), 1);
+  EXPECT_EQ(display_pixel(d, 639, 479), 5);
+  plot_label(scene.s.plot, 100, 100, 2, 104, 92, "I");
+  for (int k = -2; k <= 2; ++k) {
+    EXPECT_EQ(display_pixel(d, 100 + k, 100), 15);
+    EXPECT_EQ(display_pixel(d, 100, 100 + k), 15);
+  }
+  EXPECT_EQ(display_pixel(d, 103, 103), 0);
+  int lit = 0;
+  for (int y = 92; y < 108; ++y)
+    for (int x = 104; x < 112; ++x) lit += display_pixel(d, x, y) == 15;
+  EXPECT_GT(lit, 8);  // the glyph of "I"
+  EXPECT_EQ(d.colour, 9);  // the current colour is kept
+  EXPECT_EQ(d.text, "");   // not console text
+}

@@ -66,5 +66,12 @@ std::string fuzz_trail_file(const std::string& bytes) {
 }
 
 std::string fuzz_typed_lines(const std::string& bytes) {
-  return run_with(fuzz_fixed_map(), fuzz_fixed_trails(), split_lines(bytes));
+  // "wv" writes and "np" reads the file it is given: names that could reach
+  // outside the scratch folder are left out.
+  std::vector<std::string> lines;
+  for (std::string& line : split_lines(bytes)) {
+    const bool names_a_file = line.rfind("wv", 0) == 0 || line.rfind("np", 0) == 0;
+    if (!names_a_file || line.find('/') == std::string::npos) lines.push_back(std::move(line));
+  }
+  return run_with(fuzz_fixed_map(), fuzz_fixed_trails(), lines);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -37,6 +38,23 @@ bool point_line(const std::string& s) {
   return s[at + 1] == 'm' || s[at + 1] == 'l';
 }
 
+// A labelled point, as the labels of "lb" write it.
+bool label_line(const std::string& s) {
+  static const std::string f = "-?[0-9]+\\.[0-9]{2}";
+  static const std::string p = f + " " + f;
+  static const std::regex label("gsave 0 0 0 c newpath " + p + " m " + p + " l " + p + " m " + p +
+                                " l stroke /Courier findfont " + f + " scalefont setfont " + p +
+                                " m 90 rotate \\((\\\\[()\\\\]|\\\\[0-7]{3}|[ -'*-\\[\\]-~])*\\) show grestore");
+  return std::regex_match(s, label);
+}
+
+// The first line of a block of pixels ("map"): the mapping to screen pixels.
+bool pixels_head(const std::string& s) {
+  static const std::regex head("gsave \\[0 [0-9]+\\.[0-9]{6} [0-9]+\\.[0-9]{6} 0 [0-9]+\\.[0-9]{6} "
+                               "[0-9]+\\.[0-9]{6}\\] concat -?[0-9]+\\.[0-9] -?[0-9]+\\.[0-9] translate");
+  return std::regex_match(s, head);
+}
+
 bool drawing_line(const std::string& s) {
   if (s == " n" || point_line(s)) return true;
   for (const char* c : colour_lines)
@@ -59,6 +77,42 @@ std::string psout_problem(const std::string& text) {
   bool in_page = false;
   while (std::getline(in, line)) {
     ++number;
+    if (pixels_head(line)) {
+      // The palette, the image and its rows of hexadecimal digits, a row
+      // of whole bytes each, then the end of the data.
+      in_page = true;
+      std::string palette, image;
+      std::getline(in, palette);
+      std::getline(in, image);
+      number += 2;
+      static const std::regex image_line(
+          "<< /ImageType 1 /Width ([0-9]+) /Height ([0-9]+) /BitsPerComponent 4 /Decode \\[0 15\\] "
+          "/ImageMatrix \\[1 0 0 1 0 0\\] /DataSource currentfile /ASCIIHexDecode filter >> image");
+      std::smatch size;
+      if (palette.rfind("[/Indexed /DeviceRGB 15 <", 0) != 0 || palette.size() != 25 + 96 + 16 ||
+          palette.compare(25 + 96, std::string::npos, ">] setcolorspace") != 0)
+        return "line " + std::to_string(number - 1) + " is not the palette: " + palette;
+      if (!std::regex_match(image, size, image_line))
+        return "line " + std::to_string(number) + " is not an image: " + image;
+      const int width = std::stoi(size[1]), height = std::stoi(size[2]);
+      for (int row = 0; row < height; ++row) {
+        std::getline(in, line);
+        ++number;
+        if (static_cast<int>(line.size()) != width + width % 2 ||
+            line.find_first_not_of("0123456789abcdef") != std::string::npos)
+          return "line " + std::to_string(number) + " is not a row of pixels: " + line.substr(0, 40);
+      }
+      std::getline(in, line);
+      std::string end;
+      std::getline(in, end);
+      number += 2;
+      if (line != ">" || end != "grestore") return "line " + std::to_string(number) + " does not end the pixels";
+      continue;
+    }
+    if (label_line(line)) {
+      in_page = true;
+      continue;
+    }
     if (line == "showpage" || line == " n showpage") {
       in_page = false;
     } else if (drawing_line(line)) {

@@ -1,0 +1,116 @@
+// The commands about what the eye sees: the parsing of their arguments, the
+// landmarks and visibility they need, and their console messages.
+#include "session/sight_commands.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <string>
+
+#include "output/geotiff_writer.h"
+#include "render/visibility_map.h"
+#include "session/numbers.h"
+#include "session/session.h"
+#include "view/map_georeference.h"
+#include "view/visibility.h"
+
+namespace {
+// The rest of the line after the command's letters, without surrounding blanks.
+std::string argument(const char* text) {
+  std::string s(text);
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.erase(s.begin());
+  while (!s.empty() && blank(s.back())) s.pop_back();
+  return s;
+}
+
+// True when `path` names one of the files the run holds open (the map, the
+// trails, psout): the raster must not take its place.
+bool held_open(const Session& s, const std::string& path) {
+  struct stat named;
+  if (stat(path.c_str(), &named) != 0) return false;
+  for (const File* f : {&s.map_file, &s.trail_file, &s.ps_file}) {
+    struct stat open;
+    if (*f && fstat(fileno(f->get()), &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
+      return true;
+  }
+  return false;
+}
+
+VisibilityRaster current_visibility(Session& s) {
+  prepare_field(s.landmarks, s.map, s.arena);
+  VisibilityRaster raster;
+  compute_visibility(s.landmarks.field, eye_point(s.map, s.view), raster);
+  return raster;
+}
+}  // namespace
+
+std::vector<Landmark> current_landmarks(Session& s) {
+  prepare_landmarks(s.landmarks, s.map, s.arena);
+  return list_landmarks(s.landmarks, s.map, s.transform, eye_point(s.map, s.view));
+}
+
+void toggle_labels(Session& s) {
+  s.landmarks.labels = !s.landmarks.labels;
+  console_print(s, s.landmarks.labels ? "labels on\n" : "labels off\n");
+}
+
+bool set_min_prominence(Session& s, const char* number) {
+  double feet;
+  read_real(number, feet);
+  if (!std::isfinite(feet) || feet < 0) return false;
+  s.landmarks.min_prominence_feet = feet;
+  console_printf(s, "summits shown from %.0f feet of prominence\n", feet);
+  return true;
+}
+
+bool read_named_points(Session& s, const char* typed) {
+  const std::string name = argument(typed);
+  if (name.empty()) return false;
+  const File file = open_for_reading(s, name, false);
+  if (!file) {
+    console_printf(s, "can't open %s, no named points read\n", name.c_str());
+    return true;
+  }
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
+  std::string messages;
+  s.landmarks.named = parse_named_points(text, name, messages);
+  console_print(s, messages);
+  console_printf(s, "%d named points read from %s\n", static_cast<int>(s.landmarks.named.size()), name.c_str());
+  return true;
+}
+
+bool write_visibility(Session& s, const char* typed) {
+  const std::string name = argument(typed);
+  if (name.empty()) return false;
+  if (s.map.nx <= 0 || s.map.ny <= 0) {
+    console_print(s, "the map has no posts to write\n");
+    return true;
+  }
+  const std::string path = session_path(s, name);
+  if (held_open(s, path)) {
+    console_printf(s, "can't write %s: the viewer is reading or writing it\n", name.c_str());
+    return true;
+  }
+  const VisibilityRaster raster = current_visibility(s);
+  const MapGeoreference g = map_georeference(s.map, s.transform);
+  std::string error;
+  if (!write_geotiff(path, raster.nx, raster.ny, raster.visible,
+                     {g.epsg, g.west, g.north, g.post_spacing}, error)) {
+    console_printf(s, "can't write %s: %s\n", name.c_str(), error.c_str());
+    return true;
+  }
+  long seen = 0;
+  for (const unsigned char v : raster.visible) seen += v;
+  console_printf(s, "%s: %.1f%% of the map seen, UTM zone %d%s\n", name.c_str(),
+                 100.0 * static_cast<double>(seen) / static_cast<double>(raster.visible.size()), g.utm_zone,
+                 g.southern ? "S" : "N");
+  return true;
+}
+
+void draw_map_view(Session& s) {
+  const VisibilityRaster raster = current_visibility(s);
+  draw_visibility_map(drawing_records(s), s.landmarks.field, raster, current_landmarks(s));
+}

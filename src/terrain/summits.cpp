@@ -1,0 +1,182 @@
+// Summits and prominence by merging regions. The posts are taken from the
+// highest down; each joins the regions of its neighbours already taken, so
+// a region is a connected piece of the terrain above the current height. A
+// region remembers its highest summit. When two regions meet at a post,
+// that post is the highest col between them: the lower region's highest
+// summit can reach higher ground only through it, and its prominence is its
+// height above that col. Equally high summits wait together until a higher
+// region takes them. The summit left at the end is the map's highest.
+#include "terrain/summits.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+constexpr int neighbour_columns[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int neighbour_rows[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
+template <typename Visit>
+void for_each_neighbour(const HeightField& f, int p, Visit visit) {
+  const int column = p % f.nx, row = p / f.nx;
+  for (int n = 0; n < 8; ++n) {
+    const int c = column + neighbour_columns[n], r = row + neighbour_rows[n];
+    if (c >= 0 && r >= 0 && c < f.nx && r < f.ny) visit(post_index(f, c, r));
+  }
+}
+
+int height_of(const HeightField& f, int p) { return f.heights[static_cast<std::size_t>(p)]; }
+
+bool on_edge(const HeightField& f, int column, int row) {
+  return column == 0 || row == 0 || column == f.nx - 1 || row == f.ny - 1;
+}
+
+// 1. Summits as posts: each plateau (connected equal posts, one post alone
+// included) with no higher neighbour gives one, at the member nearest the
+// plateau's centroid (the first from the south-west among equals).
+// summit_at[p] is the summit standing on post p, or -1.
+std::vector<Summit> plateau_summits(const HeightField& f, std::vector<int>& summit_at) {
+  const int posts = f.nx * f.ny;
+  std::vector<Summit> summits;
+  summit_at.assign(static_cast<std::size_t>(posts), -1);
+  std::vector<char> seen(static_cast<std::size_t>(posts), 0);
+  std::vector<int> members;
+  for (int start = 0; start < posts; ++start) {
+    if (seen[static_cast<std::size_t>(start)]) continue;
+    const int h = height_of(f, start);
+    members.assign(1, start);
+    seen[static_cast<std::size_t>(start)] = 1;
+    bool higher_neighbour = false;
+    for (std::size_t next = 0; next < members.size(); ++next) {
+      for_each_neighbour(f, members[next], [&](int q) {
+        const int hq = height_of(f, q);
+        if (hq > h) higher_neighbour = true;
+        if (hq == h && !seen[static_cast<std::size_t>(q)]) {
+          seen[static_cast<std::size_t>(q)] = 1;
+          members.push_back(q);
+        }
+      });
+    }
+    if (higher_neighbour) continue;
+    double mean_column = 0, mean_row = 0;
+    for (int p : members) mean_column += p % f.nx, mean_row += p / f.nx;
+    mean_column /= static_cast<double>(members.size());
+    mean_row /= static_cast<double>(members.size());
+    int centre = members[0];
+    double best = INFINITY;
+    for (int p : members) {
+      const double dc = p % f.nx - mean_column, dr = p / f.nx - mean_row;
+      const double d = dc * dc + dr * dr;
+      if (d < best || (d == best && p < centre)) best = d, centre = p;
+    }
+    Summit s;
+    s.column = centre % f.nx;
+    s.row = centre / f.nx;
+    s.height = h;
+    summit_at[static_cast<std::size_t>(centre)] = static_cast<int>(summits.size());
+    summits.push_back(s);
+  }
+  return summits;
+}
+
+// 2. The posts from the highest down, by counting (heights span at most
+// 65,536 values). Among equal posts the inner ones come first, from the
+// south-west, then those on the edge: a col is then on the edge only when
+// no inner post of the same height joins the same two regions.
+std::vector<int> posts_from_highest(const HeightField& f) {
+  const int span = f.highest - f.lowest + 1;
+  std::vector<int> next(static_cast<std::size_t>(span) + 1, 0);
+  for (i16 h : f.heights) ++next[static_cast<std::size_t>(f.highest - h) + 1];
+  for (int k = 0; k < span; ++k) next[static_cast<std::size_t>(k) + 1] += next[static_cast<std::size_t>(k)];
+  std::vector<int> order(f.heights.size());
+  for (bool edge : {false, true}) {
+    for (int p = 0; p < static_cast<int>(order.size()); ++p) {
+      if (on_edge(f, p % f.nx, p / f.nx) != edge) continue;
+      int& slot = next[static_cast<std::size_t>(f.highest - height_of(f, p))];
+      order[static_cast<std::size_t>(slot++)] = p;
+    }
+  }
+  return order;
+}
+
+struct Regions {
+  std::vector<int> parent;                // -1 until the post is taken
+  std::vector<int> top;                   // at a root: the region's highest summit height, or INT_MIN
+  std::vector<std::vector<int>> waiting;  // at a root: its summits at `top`, prominence not yet known
+
+  int root(int p) {
+    while (parent[static_cast<std::size_t>(p)] != p) {
+      int& up = parent[static_cast<std::size_t>(p)];
+      up = parent[static_cast<std::size_t>(up)];
+      p = up;
+    }
+    return p;
+  }
+};
+}  // namespace
+
+std::vector<Summit> find_summits(const HeightField& f) {
+  if (f.heights.empty()) return {};
+  std::vector<int> summit_at;
+  std::vector<Summit> summits = plateau_summits(f, summit_at);
+  const std::vector<int> order = posts_from_highest(f);
+
+  // 3. Take the posts one by one; each region joined at a post meets the
+  // others there.
+  const std::size_t posts = order.size();
+  Regions regions;
+  regions.parent.assign(posts, -1);
+  regions.top.assign(posts, INT_MIN);
+  regions.waiting.resize(posts);
+  for (int p : order) {
+    const std::size_t at = static_cast<std::size_t>(p);
+    regions.parent[at] = p;
+    if (summit_at[at] >= 0) {
+      regions.top[at] = height_of(f, p);
+      regions.waiting[at].push_back(summit_at[at]);
+    }
+    const int col_height = height_of(f, p);
+    for_each_neighbour(f, p, [&](int q) {
+      if (regions.parent[static_cast<std::size_t>(q)] < 0) return;
+      int high = regions.root(p), low = regions.root(q);
+      if (high == low) return;
+      if (regions.top[static_cast<std::size_t>(high)] < regions.top[static_cast<std::size_t>(low)])
+        std::swap(high, low);
+      std::vector<int>& high_waiting = regions.waiting[static_cast<std::size_t>(high)];
+      std::vector<int>& low_waiting = regions.waiting[static_cast<std::size_t>(low)];
+      if (regions.top[static_cast<std::size_t>(high)] == regions.top[static_cast<std::size_t>(low)]) {
+        // Equally high: neither is higher ground for the other.
+        if (high_waiting.size() < low_waiting.size()) high_waiting.swap(low_waiting);
+        high_waiting.insert(high_waiting.end(), low_waiting.begin(), low_waiting.end());
+      } else {
+        for (int id : low_waiting) {
+          Summit& s = summits[static_cast<std::size_t>(id)];
+          s.prominence = s.height - col_height;
+          s.col_column = p % f.nx;
+          s.col_row = p / f.nx;
+          s.col_on_edge = on_edge(f, s.col_column, s.col_row);
+        }
+      }
+      low_waiting.clear();
+      low_waiting.shrink_to_fit();
+      regions.parent[static_cast<std::size_t>(low)] = high;
+    });
+  }
+
+  // 4. The highest summits: above the lowest post, the last one taken.
+  const int lowest_post = order.back();
+  for (int id : regions.waiting[static_cast<std::size_t>(regions.root(lowest_post))]) {
+    Summit& s = summits[static_cast<std::size_t>(id)];
+    s.prominence = s.height - f.lowest;
+    s.col_column = lowest_post % f.nx;
+    s.col_row = lowest_post / f.nx;
+    s.col_on_edge = true;
+  }
+
+  std::sort(summits.begin(), summits.end(), [](const Summit& a, const Summit& b) {
+    if (a.prominence != b.prominence) return a.prominence > b.prominence;
+    if (a.height != b.height) return a.height > b.height;
+    if (a.row != b.row) return a.row < b.row;
+    return a.column < b.column;
+  });
+  return summits;
+}
