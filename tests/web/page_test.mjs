@@ -1,0 +1,281 @@
+// The browser build in a real browser: Debian's Chromium, headless, driven by
+// puppeteer-core, on the page served from the built folder by a plain static
+// server. Every check is against the native program on the same typed lines
+// (web_reference_session): the canvas after each drawing, palette index for
+// palette index; the console text; the downloaded psout, byte for byte.
+//   node tests/web/page_test.mjs REFERENCE_PROGRAM SITE_FOLDER
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync, copyFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serveStatic } from '../../tools/serve_static.mjs';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const [referenceProgram, site] = process.argv.slice(2).map((name) => path.resolve(name));
+const example = { map: 'jacksboro.map', trails: 'jacksboro.trails' };
+const pictureSize = 640 * 480;
+
+let server, browser, siteUrl, scratch;
+
+before(async () => {
+  assert.ok(referenceProgram && site, 'usage: page_test.mjs REFERENCE_PROGRAM SITE_FOLDER');
+  scratch = mkdtempSync(path.join(os.tmpdir(), 'ridgeview-web-'));
+  server = await serveStatic(site, 0);
+  siteUrl = `http://127.0.0.1:${server.address().port}/`;
+  const chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    // Chromium's sandbox refuses to run as root, which CI is.
+    args: process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+// The native program on the typed lines, with the given files (name: bytes)
+// in its folder beside the bundled example.
+let runs = 0;
+function nativeSession(lines, files = {}) {
+  const folder = path.join(scratch, `native-${++runs}`);
+  execFileSync('mkdir', ['-p', folder]);
+  for (const name of Object.values(example)) copyFileSync(path.join(repository, 'examples', name), path.join(folder, name));
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, name), bytes);
+  execFileSync(referenceProgram, [folder], { input: lines.map((line) => line + '\n').join('') });
+  const read = (name) => readFileSync(path.join(folder, name));
+  const drawingCount = readdirSync(folder).filter((name) => name.endsWith('.pixels')).length;
+  return {
+    printed: read('console.txt').toString('latin1'),
+    transcript: read('transcript.txt').toString('latin1'),
+    status: Number(read('status.txt').toString()),
+    psout: read('psout'),
+    palette: [...read('palette.rgb')],
+    drawings: Array.from({ length: drawingCount }, (_, i) => read(`drawing-${i + 1}.pixels`)),
+  };
+}
+
+// A fresh page on the served folder, with its console errors, page errors
+// and failed requests collected, and downloads saved in a folder of its own.
+async function openPage() {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warn') problems.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+  });
+  const downloads = mkdtempSync(path.join(scratch, 'downloads-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
+  const finished = [];
+  cdp.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed') finished.push(event.guid);
+  });
+  await page.goto(siteUrl);
+  await page.waitForSelector('#picture[data-drawings="1"]', { timeout: 30000 });
+  return { page, problems, downloads, finished };
+}
+
+async function steps(page) {
+  return Number(await page.$eval('#console', (box) => box.dataset.steps));
+}
+
+// Types a line on the command line and waits for the viewer's answer.
+async function typeLine(page, line) {
+  const before = await steps(page);
+  await page.focus('#command');
+  await page.type('#command', line);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) => Number(document.getElementById('console').dataset.steps) > n, {}, before);
+}
+
+async function drawingsShown(page) {
+  return Number(await page.$eval('#picture', (canvas) => canvas.dataset.drawings ?? 0));
+}
+
+// The console as a person sees it (typed lines echoed), and the viewer's
+// text alone.
+async function consoleText(page) {
+  return page.$eval('#console', (box) => ({
+    transcript: box.textContent,
+    printed: [...box.children].filter((span) => !span.classList.contains('typed')).map((span) => span.textContent).join(''),
+  }));
+}
+
+// RGBA pixels read back as palette indices (255: a colour not in the palette).
+function rgbaToIndices(rgba, palette) {
+  const index = new Map();
+  for (let i = 0; i < 16; ++i) index.set((palette[3 * i] << 16) | (palette[3 * i + 1] << 8) | palette[3 * i + 2], i);
+  const indices = Buffer.alloc(rgba.length / 4);
+  for (let i = 0; i < indices.length; ++i) {
+    indices[i] = index.get((rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2]) ?? 255;
+  }
+  return indices;
+}
+
+async function canvasRgba(page) {
+  const base64 = await page.$eval('#picture', (canvas) => {
+    // Read through a copy made for reading, so the page's own canvas stays as the page made it.
+    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d', { willReadFrequently: true });
+    copy.drawImage(canvas, 0, 0);
+    const data = copy.getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// The RGBA pixels of a PNG file, decoded by the browser.
+async function pngRgba(page, png) {
+  const base64 = await page.evaluate(async (file) => {
+    const bytes = Uint8Array.from(atob(file), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, png.toString('base64'));
+  return Buffer.from(base64, 'base64');
+}
+
+function assertSamePicture(actual, expected, what) {
+  assert.equal(actual.length, pictureSize, `${what}: picture size`);
+  let differing = 0, first = -1;
+  for (let i = 0; i < pictureSize; ++i) {
+    if (actual[i] !== expected[i]) {
+      if (first < 0) first = i;
+      ++differing;
+    }
+  }
+  assert.equal(differing, 0, `${what}: ${differing} pixels differ, the first at x ${first % 640}, y ${Math.floor(first / 640)}` +
+    (first >= 0 ? ` (page ${actual[first]}, native ${expected[first]})` : ''));
+}
+
+// Clicks a download button and returns the downloaded file's bytes.
+async function download(opened, button) {
+  const count = opened.finished.length;
+  await opened.page.click(button);
+  const deadline = Date.now() + 10000;
+  while (opened.finished.length === count) {
+    assert.ok(Date.now() < deadline, `no download from ${button}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return readFileSync(path.join(opened.downloads, opened.finished.at(-1)));
+}
+
+// The lines the page answers for itself at the start: the two file prompts
+// and the first drawing.
+const opening = [example.map, example.trails, 'v'];
+
+test('a typed session: every drawing, the console text and psout equal the native program', async () => {
+  const commands = ['mvf 1500', 'rtl', 'v', 'rvr', 'mvu 250', 'sk0', 'v', 'ps', 'f', 'ps', 'stla 36.64',
+                    'mtl 800', 'md 0.6', 'sk1', 'v', 'ps', 'rvl', 'f', 'sh', 'xyz', 'mvf', 'q'];
+  const native = nativeSession([...opening, ...commands]);
+  const opened = await openPage();
+  const { page } = opened;
+  assertSamePicture(rgbaToIndices(await canvasRgba(page), native.palette), native.drawings[0], 'the opening drawing');
+  for (const line of commands) {
+    const drawn = await drawingsShown(page);
+    await typeLine(page, line);
+    const now = await drawingsShown(page);
+    if (now !== drawn) {
+      assert.ok(now <= native.drawings.length, `"${line}": drawing ${now}, the native program made ${native.drawings.length}`);
+      assertSamePicture(rgbaToIndices(await canvasRgba(page), native.palette), native.drawings[now - 1], `after "${line}"`);
+    }
+  }
+  assert.equal(await drawingsShown(page), native.drawings.length, 'drawings made');
+  const text = await consoleText(page);
+  assert.equal(text.printed, native.printed);
+  assert.equal(text.transcript, native.transcript);
+  assert.equal(native.status, 0);
+  assert.ok(await page.$eval('#command', (input) => input.disabled), 'the command line is closed after "q"');
+  const psout = await download(opened, '#download-psout');
+  assert.ok(psout.equals(native.psout), `psout: ${psout.length} bytes, the native program wrote ${native.psout.length}`);
+  const png = await download(opened, '#save-png');
+  assertSamePicture(rgbaToIndices(await pngRgba(page, png), native.palette), native.drawings.at(-1), 'the saved PNG');
+  assert.deepEqual(opened.problems, []);
+  await page.close();
+});
+
+test('the command line recalls earlier lines with up and down', async () => {
+  const opened = await openPage();
+  const { page } = opened;
+  for (const line of ['sk2', 'rtl', 'mvf 100']) await typeLine(page, line);
+  await page.type('#command', 'draft');
+  // Each key, then the line it shows.
+  const walk = [['ArrowUp', 'mvf 100'], ['ArrowUp', 'rtl'], ['ArrowUp', 'sk2'], ['ArrowUp', 'sk2'],
+                ['ArrowDown', 'rtl'], ['ArrowDown', 'mvf 100'], ['ArrowDown', 'draft'], ['ArrowDown', 'draft']];
+  for (const [key, shown] of walk) {
+    await page.keyboard.press(key);
+    assert.equal(await page.$eval('#command', (input) => input.value), shown, `after ${key}`);
+  }
+  await page.keyboard.press('ArrowUp');
+  const before = await steps(page);
+  await page.keyboard.press('Enter');  // the recalled line runs again
+  await page.waitForFunction((n) => Number(document.getElementById('console').dataset.steps) > n, {}, before);
+  const native = nativeSession([...opening, 'sk2', 'rtl', 'mvf 100', 'mvf 100']);
+  assert.equal((await consoleText(page)).transcript, native.transcript);
+  assert.deepEqual(opened.problems, []);
+  await page.close();
+});
+
+// A map data file with the given grid edges (metres) and posts (column after
+// column), in the file's little-endian layout.
+function mapFile(xLast, yLast, posts) {
+  const bytes = Buffer.alloc(212 + 2 * posts);
+  bytes.writeInt32LE(0, 0);
+  bytes.writeInt32LE(xLast, 4);
+  bytes.writeInt32LE(0, 8);
+  bytes.writeInt32LE(yLast, 12);
+  for (let i = 0; i < posts; ++i) bytes.writeInt16LE(100 + (i % 7) * 10, 212 + 2 * i);
+  return bytes;
+}
+
+test('a picked file that is not what it should be gets the program\'s own message', async (t) => {
+  // The picked file, which prompt it answers, and the lines typed after it.
+  const cases = [
+    { name: 'a text file as the map', picker: '#map-file', file: 'notes.txt', bytes: Buffer.from('height, 120\n'), then: [''] },
+    { name: 'a map of 500 rows', picker: '#map-file', file: 'tall.map', bytes: mapFile(300, 499 * 30, 0), then: [''] },
+    { name: 'a map cut short', picker: '#map-file', file: 'short.map', bytes: mapFile(9 * 30, 9 * 30, 55), then: [''] },
+    { name: 'a trail file that is not one', picker: '#trail-file', file: 'walk.gpx',
+      bytes: Buffer.from('<gpx><trk><trkpt lat="36.6" lon="-84.2"/></trk></gpx>\n'), then: ['v', 'q'] },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const opened = await openPage();
+      const { page } = opened;
+      const answers = c.picker === '#map-file' ? [c.file, example.trails] : [example.map, c.file];
+      const native = nativeSession([...answers, ...c.then], { [c.file]: c.bytes });
+      const picked = path.join(scratch, c.file);
+      writeFileSync(picked, c.bytes);
+      const before = await steps(page);
+      await (await page.$(c.picker)).uploadFile(picked);
+      await page.waitForFunction((n) => Number(document.getElementById('console').dataset.steps) >= n + 3, {}, before);
+      for (const line of c.then) await typeLine(page, line);
+      assert.equal((await consoleText(page)).transcript, native.transcript);
+      assert.ok(await page.$eval('#command', (input) => input.disabled), 'the session has ended');
+      const status = await page.$eval('#command', (input) => input.placeholder);
+      assert.match(status, new RegExp(`exit status ${native.status}\\)`));
+      assert.deepEqual(opened.problems, []);
+      await page.close();
+    });
+  }
+});

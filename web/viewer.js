@@ -1,0 +1,185 @@
+// The viewer's page: runs the WebAssembly build of the viewer (ridgeview.js),
+// hands it the lines typed on the command line one at a time, shows what it
+// prints in the console and paints its picture on the canvas after every
+// drawing. Picked files go into the build's file system under their own
+// names, and the page answers the viewer's two file prompts with them.
+'use strict';
+
+const example = { map: 'jacksboro.map', trails: 'jacksboro.trails' };
+const width = 640, height = 480;
+
+const canvas = document.getElementById('picture');
+const consoleBox = document.getElementById('console');
+const commandForm = document.getElementById('command-form');
+const commandLine = document.getElementById('command');
+const mapPicker = document.getElementById('map-file');
+const trailPicker = document.getElementById('trail-file');
+const context = canvas.getContext('2d');
+const picture = context.createImageData(width, height);
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+let viewer;                    // the WebAssembly module
+let palette;                   // 16 colours, red, green, blue bytes
+let mapName = example.map;     // the answers to the two file prompts
+let trailName = example.trails;
+let drawingsShown = 0;         // drawings of this session painted so far
+let steps = 0;                 // lines handed to the viewer (for the tests: data-steps)
+const history = [];            // typed lines, oldest first
+let historyAt = 0;             // the line shown from history; history.length: the draft
+let draft = '';                // what was typed before walking the history
+
+// The console: the viewer's text, and the typed lines as a terminal echoes them.
+function print(text, typed) {
+  if (!text) return;
+  const span = document.createElement('span');
+  if (typed) span.className = 'typed';
+  span.textContent = text;
+  consoleBox.append(span);
+  consoleBox.scrollTop = consoleBox.scrollHeight;
+}
+
+function paint() {
+  const heap = viewer.HEAPU8;
+  const at = viewer._rv_picture();
+  const rgba = picture.data;
+  for (let i = 0, j = 0; i < width * height; ++i, j += 4) {
+    const colour = heap[at + i] * 3;
+    rgba[j] = palette[colour];
+    rgba[j + 1] = palette[colour + 1];
+    rgba[j + 2] = palette[colour + 2];
+    rgba[j + 3] = 255;
+  }
+  context.putImageData(picture, 0, 0);
+}
+
+// What the viewer did in its last step: its text, a new drawing, its end.
+function showStep() {
+  const at = viewer._rv_printed();
+  print(decoder.decode(viewer.HEAPU8.subarray(at, at + viewer._rv_printed_size())));
+  const drawings = viewer._rv_drawings();
+  if (drawings !== drawingsShown) {
+    paint();
+    if (drawingsShown === 0) performance.mark('ridgeview-first-drawing');
+    drawingsShown = drawings;
+    canvas.dataset.drawings = String(drawings);
+  }
+  if (viewer._rv_ended()) {
+    commandLine.disabled = true;
+    commandLine.value = '';
+    commandLine.placeholder =
+      `the viewer has ended (exit status ${viewer._rv_status()}): pick a map data file to start again`;
+  }
+  consoleBox.dataset.steps = String(++steps);
+}
+
+function feed(line) {
+  if (viewer._rv_ended()) return;
+  print(line + '\n', true);
+  const bytes = encoder.encode(line);
+  viewer.HEAPU8.set(bytes, viewer._rv_line_buffer(bytes.length));
+  viewer._rv_feed();
+  showStep();
+}
+
+// A new run of the viewer, as if started again: psout is emptied, the
+// console and the picture start blank, and the two prompts are answered.
+function startSession() {
+  consoleBox.textContent = '';
+  context.clearRect(0, 0, width, height);
+  drawingsShown = 0;
+  delete canvas.dataset.drawings;
+  commandLine.disabled = false;
+  commandLine.placeholder = 'type a command, for instance v';
+  viewer._rv_start();
+  showStep();
+  feed(mapName);
+  feed(trailName);
+}
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+// The largest whole factor of device pixels that fits the room beside the
+// console and the window's height.
+function fitCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const room = Math.min(canvas.parentElement.clientWidth / width, (window.innerHeight - 24) / height);
+  const factor = Math.max(1, Math.floor(room * ratio));
+  canvas.style.width = `${(width * factor) / ratio}px`;
+  canvas.style.height = `${(height * factor) / ratio}px`;
+}
+
+commandForm.addEventListener('submit', (event) => {
+  event.preventDefault();
+  const line = commandLine.value;
+  commandLine.value = '';
+  if (line) history.push(line);
+  historyAt = history.length;
+  draft = '';
+  feed(line);
+});
+
+commandLine.addEventListener('keydown', (event) => {
+  if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;
+  event.preventDefault();
+  if (historyAt === history.length) draft = commandLine.value;
+  historyAt = Math.max(0, Math.min(history.length, historyAt + (event.key === 'ArrowUp' ? -1 : 1)));
+  commandLine.value = historyAt === history.length ? draft : history[historyAt];
+});
+
+async function pickedFile(picker) {
+  const file = picker.files[0];
+  if (!file) return null;
+  viewer.FS.writeFile(file.name, new Uint8Array(await file.arrayBuffer()));
+  return file.name;
+}
+
+mapPicker.addEventListener('change', async () => {
+  const name = await pickedFile(mapPicker);
+  if (name === null) return;
+  mapName = name;
+  startSession();
+  commandLine.focus();
+});
+
+trailPicker.addEventListener('change', async () => {
+  const name = await pickedFile(trailPicker);
+  if (name === null) return;
+  trailName = name;
+  startSession();
+  commandLine.focus();
+});
+
+document.getElementById('download-psout').addEventListener('click', () => {
+  if (!viewer.FS.analyzePath('psout').exists) return;
+  download(new Blob([viewer.FS.readFile('psout')], { type: 'application/postscript' }), 'psout');
+});
+
+document.getElementById('save-png').addEventListener('click', () => {
+  canvas.toBlob((blob) => download(blob, 'ridgeview.png'), 'image/png');
+});
+
+window.addEventListener('resize', fitCanvas);
+
+// Start-up: the module, a folder of the session's own, the bundled example
+// in it, and its first hidden-line drawing.
+createRidgeview().then(async (module) => {
+  viewer = module;
+  palette = viewer.HEAPU8.slice(viewer._rv_palette(), viewer._rv_palette() + 48);
+  viewer.FS.mkdir('/session');
+  viewer.FS.chdir('/session');
+  for (const name of [example.map, example.trails]) {
+    const response = await fetch(name);
+    if (response.ok) viewer.FS.writeFile(name, new Uint8Array(await response.arrayBuffer()));
+  }
+  fitCanvas();
+  startSession();
+  feed('v');
+  commandLine.focus();
+});
