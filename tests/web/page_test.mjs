@@ -67,8 +67,9 @@ function nativeSession(lines, files = {}) {
 
 // A fresh page on the served folder, with its console errors, page errors
 // and failed requests collected, and downloads saved in a folder of its own.
-async function openPage() {
+async function openPage(viewport = { width: 1400, height: 1000 }) {
   const page = await browser.newPage();
+  await page.setViewport(viewport);
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warn') problems.push(`console ${message.type()}: ${message.text()}`);
@@ -274,6 +275,36 @@ test('a picked file that is not what it should be gets the program\'s own messag
       assert.ok(await page.$eval('#command', (input) => input.disabled), 'the session has ended');
       const status = await page.$eval('#command', (input) => input.placeholder);
       assert.match(status, new RegExp(`exit status ${native.status}\\)`));
+      assert.deepEqual(opened.problems, []);
+      await page.close();
+    });
+  }
+});
+
+test('the canvas is enlarged by a whole factor, every picture pixel a square of device pixels', async (t) => {
+  // Window size and device pixel ratio, and the factor in device pixels.
+  const cases = [
+    { width: 800, height: 600, deviceScaleFactor: 1, factor: 1 },
+    { width: 2400, height: 1300, deviceScaleFactor: 1, factor: 2 },
+    { width: 1400, height: 1000, deviceScaleFactor: 2, factor: 2 },
+    { width: 2400, height: 1600, deviceScaleFactor: 1.5, factor: 3 },
+  ];
+  for (const c of cases) {
+    await t.test(`${c.width} x ${c.height} at ${c.deviceScaleFactor}`, async () => {
+      const opened = await openPage(c);
+      const { page } = opened;
+      const picture = await canvasRgba(page);
+      const shot = await pngRgba(page, Buffer.from(await (await page.$('#picture')).screenshot()));
+      const width = 640 * c.factor;
+      assert.equal(shot.length, width * 480 * c.factor * 4, 'screenshot size');
+      let differing = 0;
+      for (let y = 0; y < 480 * c.factor; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const at = 4 * (y * width + x), from = 4 * (Math.floor(y / c.factor) * 640 + Math.floor(x / c.factor));
+          if (shot[at] !== picture[from] || shot[at + 1] !== picture[from + 1] || shot[at + 2] !== picture[from + 2]) ++differing;
+        }
+      }
+      assert.equal(differing, 0, `${differing} device pixels are not their picture pixel's colour`);
       assert.deepEqual(opened.problems, []);
       await page.close();
     });
