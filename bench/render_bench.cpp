@@ -16,26 +16,14 @@
 #include "support/session_runner.h"
 
 namespace {
-// Typed lines from a list; the console text of the drawings is dropped, so
-// a long run does not pile it up.
-struct QuietConsole : Console {
-  std::vector<std::string> lines;
-  std::size_t next = 0;
-  void write(std::string_view) override {}
-  bool read_line(std::string& line) override {
-    if (next >= lines.size()) return false;
-    line = lines[next++];
-    return true;
-  }
-};
 
 // A session after start-up on an n x n benchmark map, with or without the
 // 10,000-point trail file, at the given skip; psout goes to the null device
 // so pages can be written without end.
 struct BenchSession {
   ScratchFolder folder;
-  QuietConsole console;
-  Session session{console};
+  ScriptConsole console;
+  Session session;
   bool ready = false;
 
   BenchSession(int n, int skip, bool trails) {
@@ -46,8 +34,9 @@ struct BenchSession {
     // record as start-up left it.
     console.lines = {"map", trails ? "trails" : "no trails", "sk" + std::to_string(skip)};
     session.folder = folder.path;
-    const int status = run_session(session);
+    const int status = run_session(session, console);
     session.ps_file.reset(std::fopen("/dev/null", "w"));
+    session.plot.page.file = session.ps_file.get();
     ready = status == 0 && session.map.nx == n && session.view.skip == skip &&
             session.trails_present == (trails ? 1 : 0) && session.ps_file;
   }
@@ -55,7 +44,9 @@ struct BenchSession {
   Continue command(const char* line) {
     std::memset(session.command_line, 0, sizeof session.command_line);
     std::strncpy(session.command_line, line, sizeof session.command_line - 1);
-    return dispatch(session);
+    const Continue next = dispatch(session);
+    session.text.printed.clear();  // the heading scale, not piled up
+    return next;
   }
 };
 
@@ -67,9 +58,9 @@ void drawing(benchmark::State& state, const char* command, int n, int skip, bool
   }
   const bool page = std::strcmp(command, "ps") == 0;
   for (auto _ : state) {
-    const i16 pages = b.session.ps_page_count;
+    const i16 pages = b.session.plot.page.pages_begun;
     const Continue next = b.command(command);
-    if (page ? b.session.ps_page_count != pages + 1 : next != Continue::read) {
+    if (page ? b.session.plot.page.pages_begun != pages + 1 : next != Continue::read) {
       state.SkipWithError("the command was not run");
       break;
     }
@@ -86,12 +77,12 @@ void floor_case(benchmark::State& state, int n) {
   }
   Session& s = b.session;
   compute_view_basis(s.basis, s.view);
-  const double x_base = static_cast<double>(s.map.x_first - s.map.x_origin) / 10.0;
-  const double y_base = static_cast<double>(s.map.y_first - s.map.y_origin) / 10.0;
+  const double x_base = s.map.area_x_min;
+  const double y_base = s.map.area_y_min;
   for (auto _ : state) {
     for (i16 i = 0; i < s.map.nx; ++i) {
       for (i16 k = 0; k < s.map.ny; ++k) {
-        const i16 h = grid_get(s, i, k);
+        const i16 h = grid_get(s.arena, s.map, i, k);
         const FramePoint p = project_point(s.basis, s.view, s.field_half_width, to_float(x_base + 3 * i),
                                            to_float(y_base + 3 * k), to_float(h / 10.0));
         benchmark::DoNotOptimize(p);

@@ -3,9 +3,10 @@
 
 The archive holds the elevations (int16, 344 rows of 403 posts, 3 arc-seconds
 apart) and the cell-edge bounds xmin, xmax (longitudes, east positive) and
-ymin, ymax. ymin holds the larger latitude (36.733) and ymax the smaller
-(36.446), and the terrain puts row 0 at the south edge (see README.md), so the
-rows are reversed here to give the usual north-up GeoTIFF.
+ymin, ymax. Row 0 is the north edge, at ymax (36.446); ymin (36.733) is ymax
+plus the raster's height where it should be ymax minus it, so the south edge
+is taken as ymax less the height (see README.md). The rows are written as
+they are: the usual north-up GeoTIFF.
 
 usage: jacksboro_dem_to_geotiff.py DEM.npz OUT.tif
 """
@@ -17,12 +18,12 @@ from osgeo import gdal, osr
 
 def main(source, target):
     dem = numpy.load(source)
-    elevation = dem["elevation"][::-1, :]  # row 0 at the north
+    elevation = dem["elevation"]  # row 0 at the north
     rows, columns = elevation.shape
     west, east = float(dem["xmin"]), float(dem["xmax"])
-    north = max(float(dem["ymin"]), float(dem["ymax"]))
-    south = min(float(dem["ymin"]), float(dem["ymax"]))
-    geo = (west, (east - west) / columns, 0.0, north, 0.0, -(north - south) / rows)
+    north = float(dem["ymax"])
+    height = abs(float(dem["ymin"]) - north)  # rows times the spacing
+    geo = (west, (east - west) / columns, 0.0, north, 0.0, -height / rows)
 
     tiff = gdal.GetDriverByName("GTiff").Create(target, columns, rows, 1, gdal.GDT_Int16)
     tiff.SetGeoTransform(geo)

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
-constexpr int picture_width = 640;
-constexpr int picture_height = 480;
+#include "base/screen.h"
+
+constexpr int picture_width = screen_width;
+constexpr int picture_height = screen_height;
 
 struct Display;
 

@@ -1,47 +1,40 @@
 // PostScript page: the five-line prolog and the page mapping once per run,
-// then per page the drawing, a final stroke and showpage.
+// then per page a final stroke and showpage around the caller's drawing.
 #include "output/postscript_page.h"
 
-#include "output/plot_device.h"
-#include "render/direct_renderer.h"
-#include "render/hidden_renderer.h"
-#include "session/session.h"
-
-void write_ps_page(Session& s) {
-  PlotDevice& p = s.plot;
+void begin_ps_page(PlotDevice& p) {
+  PsStream& ps = p.page;
   // 1.
-  p.to_postscript = 1;
+  p.target = PlotTarget::postscript;
   // What psout holds now is what a page that cannot be written is cut back
   // to, its prolog included.
-  ps_begin_page(s);
+  ps_begin_page(ps);
   // 2. The prolog and the mapping before the first page: the 480 screen rows
   // fill the 8.5-inch width less two half-inch margins.
-  s.ps_page_count = wrap16(s.ps_page_count + 1);
-  if (s.ps_page_count == 1) {
-    ps_write(s,
+  ps.pages_begun = wrap16(ps.pages_begun + 1);
+  if (ps.pages_begun == 1) {
+    ps_write(ps,
              "%!PS-Adobe-2.0\n"
              "/Helvetica findfont 8 scalefont setfont\n"
              "/m {moveto} def  /l {lineto} def\n"
              "/c {setrgbcolor} def /n {stroke newpath} def\n"
              "0 setlinewidth\n");
-    p.ps_offset = 36.0;
-    p.ps_scale = (8.5 * 72.0 + (-2.0) * p.ps_offset) / 479.0;
+    ps.offset = 36.0;
+    ps.scale = (8.5 * 72.0 + (-2.0) * ps.offset) / 479.0;
   }
   // 3. A fresh path, and no end point to continue from.
-  p.ps_pending_segments = 0;
+  ps.pending_segments = 0;
   plot_forget_end_point(p);
-  // 4. The renderer of the latest drawing command.
-  if (s.render_mode == 0) {
-    draw_hidden_view(s);
-  } else if (s.render_mode == 1) {
-    draw_terrain_direct(s);
-  }
+}
+
+void end_ps_page(PlotDevice& p, TextSink& text) {
+  PsStream& ps = p.page;
   // 5.-6.
-  if (p.ps_pending_segments > 0) ps_write(s, " n ");
-  ps_write(s, "showpage\n");
+  if (ps.pending_segments > 0) ps_write(ps, " n ");
+  ps_write(ps, "showpage\n");
   // The page reaches the disk, or psout loses it whole and the console says
   // so; a first page lost with its prolog leaves the prolog to the next one.
-  if (!ps_end_page(s) && s.ps_page_count == 1) s.ps_page_count = 0;
+  if (!ps_end_page(ps, text) && ps.pages_begun == 1) ps.pages_begun = 0;
   // 7.
-  p.to_postscript = 0;
+  p.target = PlotTarget::picture;
 }

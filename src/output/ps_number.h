@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "session/numeric.h"
+#include "base/numeric.h"
 
 // Room for the "%.2f" text of any double: up to 309 digits before the point,
 // a sign, the point and two decimals.

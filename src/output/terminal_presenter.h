@@ -5,7 +5,7 @@
 #include <string>
 
 #include "output/display.h"
-#include "session/console.h"
+#include "base/text_sink.h"
 
 // The terminal text that shows the picture on a terminal of the given size:
 // the screen cleared, the picture, then the picture's text (the heading
@@ -13,14 +13,14 @@
 // typed. Pure, so tests can look at it.
 std::string terminal_picture(const Display& d, int columns, int rows);
 
-// Writes the terminal picture to the console after each drawing, at the
+// Writes the terminal picture to the console text after each drawing, at the
 // size the terminal on standard output has then. Text mode needs nothing:
 // later console text simply follows.
 struct TerminalPresenter : Presenter {
-  explicit TerminalPresenter(Console& terminal_console) : terminal(terminal_console) {}
+  explicit TerminalPresenter(TextSink& console_text) : terminal(console_text) {}
   void show(const Display& d) override;
   void text_mode() override {}
 
  private:
-  Console& terminal;
+  TextSink& terminal;
 };

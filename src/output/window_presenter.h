@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/display.h"
-#include "session/console.h"
+#include "base/input_wait.h"
 
 struct SDL_Window;
 

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "output/plot_device.h"
-#include "render/drawing.h"
-#include "render/projection.h"
 #include "render/scan_lines.h"
-#include "session/session.h"
+#include "render/view_basis.h"
+#include "render/view_quadrant.h"
+#include "view/view_geometry.h"
 
 namespace {
 bool inside(FramePoint c) {
@@ -46,11 +46,11 @@ struct Corners {
 };
 
 // The outline of the cell whose right edge is at post j, if it is drawn.
-CellFate draw_cell(Session& s, Corners& corners, int j, int step) {
-  const ScanLines& b = s.scan;
+CellFate draw_cell(const DrawingRecords& d, Corners& corners, int j, int step) {
+  const ScanLines& b = d.scan;
   auto corner = [&](int slot, int p) {
     if (!corners.known[slot][p]) {
-      corners.at[slot][p] = project_point(s.basis, s.view, s.field_half_width, b.line_x[slot][p],
+      corners.at[slot][p] = project_point(d.basis, d.view, d.field_half_width, b.line_x[slot][p],
                                           b.line_y[slot][p], b.line_z[slot][p]);
       corners.known[slot][p] = true;
     }
@@ -62,34 +62,37 @@ CellFate draw_cell(Session& s, Corners& corners, int j, int step) {
   if (fate == CellFate::draw) {
     // The closed path 1-2-4-3-1, each coordinate truncated toward zero.
     auto at = [](float v) { return trunc16(widen(v)); };
-    plot_move(s, at(c[0].sx), at(c[0].sy));
-    plot_line(s, at(c[1].sx), at(c[1].sy));
-    plot_line(s, at(c[3].sx), at(c[3].sy));
-    plot_line(s, at(c[2].sx), at(c[2].sy));
-    plot_line(s, at(c[0].sx), at(c[0].sy));
+    plot_move(d.plot, at(c[0].sx), at(c[0].sy));
+    plot_line(d.plot, at(c[1].sx), at(c[1].sy));
+    plot_line(d.plot, at(c[3].sx), at(c[3].sy));
+    plot_line(d.plot, at(c[2].sx), at(c[2].sy));
+    plot_line(d.plot, at(c[0].sx), at(c[0].sy));
   }
   return fate;
 }
 
-void draw_cells(Session& s) {
-  const int step = s.view.step;
+void draw_cells(const DrawingRecords& d) {
+  const int step = d.view.step;
   assert(step >= 1);  // the view commands keep skip >= 0 and below 32767
-  const int lines = s.quadrant.scan_line_count;
-  const int points = s.quadrant.scan_point_count;
+  const int lines = d.quadrant.scan_line_count;
+  const int points = d.quadrant.scan_point_count;
   // An empty grid has no line to draw and no post to read.
   if (lines == 0 || points == 0) return;
-  ScanLines& b = s.scan;
+  ScanLines& b = d.scan;
   Corners corners{};
+  auto fill = [&](i16 slot, int line) {
+    fill_scan_line(b, d.quadrant, d.map, d.arena, d.view, slot, static_cast<i16>(line));
+  };
   // 5.-6. The farthest line first.
-  fill_scan_line(s, 0, 0);
+  fill(0, 0);
   bool keep_drawing = true, nothing_drawn_yet = true;
   // 7. Toward the eye.
   for (int line = step; line < lines; line += step) {
-    fill_scan_line(s, 1, static_cast<i16>(line));
+    fill(1, line);
     if (!keep_drawing) break;
     keep_drawing = nothing_drawn_yet;
     for (int j = step; j < points; j += step) {
-      const CellFate fate = draw_cell(s, corners, j, step);
+      const CellFate fate = draw_cell(d, corners, j, step);
       if (fate == CellFate::draw) {
         keep_drawing = true;
         nothing_drawn_yet = false;
@@ -108,9 +111,9 @@ void draw_cells(Session& s) {
 }
 }  // namespace
 
-void draw_terrain_direct(Session& s) {
+void draw_terrain_direct(const DrawingRecords& d) {
   // 1.-4. Quadrant, basis, screen and colour; 5.-7. the cells; 8.-9. trails
   // and the heading scale.
-  if (begin_drawing(s)) draw_cells(s);
-  end_drawing(s);
+  if (begin_drawing(d)) draw_cells(d);
+  end_drawing(d);
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/projection.h"
-#include "session/session.h"
+#include "render/view_basis.h"
+#include "view/view_geometry.h"
 
 i16 compass_heading(double x, double y) {
   // Every intermediate is stored as float: the labels must fall on the same
@@ -29,9 +29,8 @@ i16 compass_heading(double x, double y) {
   return trunc16(widen(H));
 }
 
-void print_heading_scale(Session& s) {
-  const ViewGeometry& v = s.view;
-  const float* right = s.basis.right;
+void print_heading_scale(TextSink& text, const ViewGeometry& v, const ViewBasis& basis, float field_half_width) {
+  const float* right = basis.right;
   // 1. The horizontal line of sight, normalised by its float length.
   float hx = to_float(v.target_x - v.view_x);
   float hy = to_float(v.target_y - v.view_y);
@@ -39,10 +38,9 @@ void print_heading_scale(Session& s) {
   hx = to_float(widen(hx) / widen(L));
   hy = to_float(widen(hy) / widen(L));
 
-  // 2. Blanks and the terminator.
-  char* line = s.command_line;
-  std::memset(line, ' ', 80);
-  line[80] = '\0';
+  // 2. Blanks.
+  char line[80];
+  std::memset(line, ' ', sizeof line);
 
   // Without a direction (or without a right vector) no heading can be
   // taken: the line stays blank.
@@ -52,7 +50,7 @@ void print_heading_scale(Session& s) {
     // 3. One heading per column; column 38 is the line of sight.
     i16 previous = 0;
     for (int col = 0; col <= 76; ++col) {
-      const float t = to_float((38 - col) * widen(s.field_half_width) / 40.0);
+      const float t = to_float((38 - col) * widen(field_half_width) / 40.0);
       const float dx = to_float(widen(hx) - widen(t) * widen(right[0]));
       const float dy = to_float(widen(hy) - widen(t) * widen(right[1]));
       const i16 m = compass_heading(widen(dx), widen(dy));
@@ -71,5 +69,5 @@ void print_heading_scale(Session& s) {
     }
   }
   // 4. No newline.
-  console_printf(s, "%s", line);
+  text.write(std::string_view(line, sizeof line));
 }

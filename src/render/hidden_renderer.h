@@ -2,23 +2,22 @@
 // eye to the farthest, every segment through the horizon clipper, then the
 // trails and the heading scale. Draws through the plot device.
 #pragma once
-#include "session/numeric.h"
-
-struct Session;
+#include "base/numeric.h"
+#include "render/drawing.h"
 
 // The whole drawing. Resets horizon and coverage, sets the view quadrant,
 // the basis and the scan lines; switches the display to graphics unless a
-// PostScript page is being written. A degenerate view draws no terrain and
-// no trails.
-void draw_hidden_view(Session& s);
+// page is being written. A degenerate view draws no terrain and no trails.
+void draw_hidden_view(const DrawingRecords& d);
 
-// Projects the sampled points (0, step, 2 step, ...) of one slot into
-// line_sx and line_sy.
-void project_line(Session& s, i16 slot);
+// Projects the sampled points (0, step, 2 step, ... below points) of one
+// slot into line_sx and line_sy.
+void project_line(ScanLines& b, const ViewBasis& basis, const ViewGeometry& v, float field_half_width,
+                  int points, i16 slot);
 
 // The segments along the line in slot 0.
-void draw_first_line(Session& s);
+void draw_first_line(HorizonClipper& c, PlotDevice& plot, const ScanLines& b, int points, int step);
 
 // The cross segments from slot 1 to slot 0 and the segments along slot 1,
 // until one lies wholly right of the screen.
-void draw_next_line(Session& s);
+void draw_next_line(HorizonClipper& c, PlotDevice& plot, const ScanLines& b, int points, int step);

@@ -8,9 +8,8 @@
 #include <cassert>
 
 #include "output/plot_device.h"
+#include "base/fatal.h"
 #include "render/scan_lines.h"
-#include "session/fatal_error.h"
-#include "session/session.h"
 
 void reset_horizon_and_coverage(HorizonClipper& c) {
   std::fill(std::begin(c.horizon), std::end(c.horizon), static_cast<i16>(horizon_rows - 1));
@@ -21,17 +20,13 @@ i16 segment_y_at(const HorizonClipper& c, int x) {
   return trunc16(static_cast<double>(c.seg_y0) + c.seg_slope * static_cast<double>(x - c.seg_x0) + 0.4);
 }
 
-void mark_coverage(Session& s, int xa, int xb, i16 d) {
-  HorizonClipper& c = s.clipper;
+void mark_coverage(HorizonClipper& c, int xa, int xb, i16 d) {
   // Only columns that are multiples of 8 (the left column of a cell) count.
   for (int x = (xa + 7) / 8 * 8; x <= xb; x += 8) {
     const int col = x / 8;
     const int r0 = c.horizon[x] / 8;
     // 2. Consistency guard: the horizon never leaves the screen.
-    if (r0 > coverage_rows - 1) {
-      s.error_code = error_coverage_row;
-      fatal_error(s);
-    }
+    if (r0 > coverage_rows - 1) raise_fatal(error_coverage_row);
     assert(r0 >= 0);
     // 3. Down from the horizon's cell to the first cell already covered.
     for (int r = r0; r < coverage_rows; ++r) {
@@ -42,8 +37,7 @@ void mark_coverage(Session& s, int xa, int xb, i16 d) {
 }
 
 namespace {
-void draw_vertical(Session& s, int x, int y1, int y2, i16 dmax) {
-  HorizonClipper& c = s.clipper;
+void draw_vertical(HorizonClipper& c, PlotDevice& plot, int x, int y1, int y2, i16 dmax) {
   // 1. Off the screen sideways, or a single point.
   if (x < 0 || x >= horizon_columns || y1 == y2) return;
   // 2.-3. The upper end has the smaller row; hidden when it is not above
@@ -55,15 +49,14 @@ void draw_vertical(Session& s, int x, int y1, int y2, i16 dmax) {
   l = std::min(l, static_cast<int>(c.horizon[x]));
   // 5. Drawn in the order the ends were given.
   const bool first_is_upper = y1 < y2;
-  plot_move(s, static_cast<i16>(x), static_cast<i16>(first_is_upper ? u : l));
-  plot_line(s, static_cast<i16>(x), static_cast<i16>(first_is_upper ? l : u));
+  plot_move(plot, static_cast<i16>(x), static_cast<i16>(first_is_upper ? u : l));
+  plot_line(plot, static_cast<i16>(x), static_cast<i16>(first_is_upper ? l : u));
   // 6. The horizon rises to the upper end.
   c.horizon[x] = static_cast<i16>(u);
-  mark_coverage(s, x, x, dmax);
+  mark_coverage(c, x, x, dmax);
 }
 
-void draw_general(Session& s, int x1, int y1, int x2, int y2, i16 dmax) {
-  HorizonClipper& c = s.clipper;
+void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, int y2, i16 dmax) {
   // 1. The left end and the slope.
   int xb;
   if (x1 > x2) {
@@ -91,13 +84,13 @@ void draw_general(Session& s, int x1, int y1, int x2, int y2, i16 dmax) {
   if (first == -1) return;
   // 4. A run of more than one column is drawn and raises the horizon.
   if (first != last) {
-    plot_move(s, static_cast<i16>(first), segment_y_at(c, first));
-    plot_line(s, static_cast<i16>(last), segment_y_at(c, last));
+    plot_move(plot, static_cast<i16>(first), segment_y_at(c, first));
+    plot_line(plot, static_cast<i16>(last), segment_y_at(c, last));
     for (int x = first; x <= last; ++x) {
       const i16 y = segment_y_at(c, x);
       if (y < c.horizon[x]) c.horizon[x] = y;
     }
-    mark_coverage(s, first, last, dmax);
+    mark_coverage(c, first, last, dmax);
   }
   // 5. Too close to the right end for a second piece.
   if (last + 5 > xb) return;
@@ -116,13 +109,12 @@ void draw_general(Session& s, int x1, int y1, int x2, int y2, i16 dmax) {
   }
   // 7.-8. The second piece, right to left, leaves the horizon as it was.
   if (first2 == -1 || first2 == last2) return;
-  plot_move(s, static_cast<i16>(first2), segment_y_at(c, first2));
-  plot_line(s, static_cast<i16>(last2), segment_y_at(c, last2));
+  plot_move(plot, static_cast<i16>(first2), segment_y_at(c, first2));
+  plot_line(plot, static_cast<i16>(last2), segment_y_at(c, last2));
 }
 }  // namespace
 
-void draw_hidden_segment(Session& s, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
-  HorizonClipper& c = s.clipper;
+void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
   // 1. The segment's distance is its farther end's.
   const i16 dmax = d2 > d1 ? d2 : d1;
   c.segment_off_right = 0;
@@ -142,8 +134,8 @@ void draw_hidden_segment(Session& s, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16
   if (y1 >= horizon_rows && y2 >= horizon_rows) return;
   // 7.
   if (x1 == x2) {
-    draw_vertical(s, x1, y1, y2, dmax);
+    draw_vertical(c, plot, x1, y1, y2, dmax);
   } else {
-    draw_general(s, x1, y1, x2, y2, dmax);
+    draw_general(c, plot, x1, y1, x2, y2, dmax);
   }
 }

@@ -6,10 +6,10 @@
 #pragma once
 #include "render/horizon_state.h"
 
-struct Session;
+struct PlotDevice;
 
-constexpr int horizon_columns = 640;  // screen width W
-constexpr int horizon_rows = 480;     // screen height H
+constexpr int horizon_columns = screen_width;  // W
+constexpr int horizon_rows = screen_height;    // H
 
 // Start of a hidden-line drawing: horizon at the bottom row (479) in every
 // column, every coverage cell 0.
@@ -18,7 +18,7 @@ void reset_horizon_and_coverage(HorizonClipper& c);
 // One segment, each end a screen point and its distance from the eye.
 // Draws through plot_move/plot_line, updates horizon, coverage,
 // segment_off_right and line_above_screen.
-void draw_hidden_segment(Session& s, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2);
+void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2);
 
 // Row of the segment in hand at column x, rounded by adding 0.4 and
 // truncating toward zero.
@@ -26,5 +26,5 @@ i16 segment_y_at(const HorizonClipper& c, int x);
 
 // Records d in the cells newly covered at the columns xa..xb that are
 // multiples of 8, from the horizon's cell down to the first covered cell.
-// A horizon below the grid ends the session with fatal error 1.
-void mark_coverage(Session& s, int xa, int xb, i16 d);
+// A horizon below the grid raises fatal error 1.
+void mark_coverage(HorizonClipper& c, int xa, int xb, i16 d);

@@ -4,13 +4,9 @@
 // they are given; nothing here draws.
 #pragma once
 #include "render/view_basis.h"
-#include "session/numeric.h"
+#include "base/numeric.h"
 
 struct ViewGeometry;
-
-// Explicit float-to-double widening: the geometry is stored in float and
-// combined in double.
-inline double widen(float v) { return static_cast<double>(v); }
 
 // forward, right and up from the eye and the target (view_x .. target_z).
 void compute_view_basis(ViewBasis& b, const ViewGeometry& v);

@@ -6,27 +6,22 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/projection.h"
-#include "session/fatal_error.h"
-#include "session/session.h"
+#include "base/fatal.h"
+#include "render/view_quadrant.h"
+#include "terrain/terrain_grid.h"
+#include "view/view_geometry.h"
 
-void fill_scan_line(Session& s, i16 slot, i16 line) {
-  ScanLines& b = s.scan;
-  const MapHeader& m = s.map;
-  const ViewGeometry& v = s.view;
-  const int points = s.quadrant.scan_point_count;
-  // The differences are taken in 32 bits, and wrap as 32-bit sums do.
-  auto base = [](i32 first, i32 origin) {
-    const std::uint32_t difference = static_cast<std::uint32_t>(first) - static_cast<std::uint32_t>(origin);
-    return static_cast<double>(static_cast<i32>(difference)) / 10.0;
-  };
-  const double x_base = base(m.x_first, m.x_origin);
-  const double y_base = base(m.y_first, m.y_origin);
+void fill_scan_line(ScanLines& b, const ViewQuadrant& q, const MapHeader& m, const FarArena& arena,
+                    const ViewGeometry& v, i16 slot, i16 line) {
+  const int points = q.scan_point_count;
+  // Grid column 0 and row 0 in internal units.
+  const double x_base = m.area_x_min;
+  const double y_base = m.area_y_min;
   const int L = line;
 
   // 1. The case fixes, per point, the grid post and its plane position.
   int column_at_0, column_per_point, row_at_0, row_per_point;
-  switch (s.quadrant.view_quadrant) {
+  switch (q.view_quadrant) {
     case 1:  // west: column L, rows upward
       column_at_0 = L, column_per_point = 0, row_at_0 = 0, row_per_point = 1;
       break;
@@ -40,16 +35,14 @@ void fill_scan_line(Session& s, i16 slot, i16 line) {
       column_at_0 = m.nx - 1, column_per_point = -1, row_at_0 = L, row_per_point = 0;
       break;
     default:
-      console_print(s, "bad dire");
-      s.error_code = error_bad_direction;
-      fatal_error(s);
+      raise_fatal(error_bad_direction, "bad dire");
   }
 
   // 2. The posts, stored as float.
   for (int p = 0; p < points; ++p) {
     const int i = column_at_0 + column_per_point * p;
     const int k = row_at_0 + row_per_point * p;
-    const i16 h = grid_get(s, static_cast<i16>(i), static_cast<i16>(k));
+    const i16 h = grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
     b.line_z[slot][p] = to_float(h / 10.0);
     b.line_x[slot][p] = to_float(x_base + 3 * i);
     b.line_y[slot][p] = to_float(y_base + 3 * k);

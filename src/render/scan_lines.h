@@ -2,7 +2,7 @@
 // and slot 1 the current one by the renderers' convention. Owns ScanLines;
 // filled by fill_scan_line, projected by the hidden-line renderer.
 #pragma once
-#include "session/numeric.h"
+#include "base/numeric.h"
 #include "terrain/map_file.h"
 
 struct ScanLines {
@@ -17,10 +17,13 @@ struct ScanLines {
 constexpr i16 behind_marker_x = -12345;  // a point behind the viewpoint
 constexpr i16 behind_marker_y = 12345;
 
-struct Session;
+struct FarArena;
+struct ViewGeometry;
+struct ViewQuadrant;
 
 // Fills one slot with the posts of scan line `line` (0 = the grid edge
 // farthest from the eye), ordered from the viewer's left to right, and their
 // distances from the eye. Needs choose_view_quadrant for the current view;
-// a quadrant outside 1..4 ends the session with fatal error 5.
-void fill_scan_line(Session& s, i16 slot, i16 line);
+// a quadrant outside 1..4 raises fatal error 5.
+void fill_scan_line(ScanLines& b, const ViewQuadrant& q, const MapHeader& m, const FarArena& arena,
+                    const ViewGeometry& v, i16 slot, i16 line);

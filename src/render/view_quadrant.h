@@ -2,7 +2,7 @@
 // which order their posts run. Owns ViewQuadrant; written only by
 // choose_view_quadrant at the start of every drawing.
 #pragma once
-#include "session/numeric.h"
+#include "base/numeric.h"
 
 struct MapHeader;
 struct ViewGeometry;

@@ -1,17 +1,92 @@
 // Command dispatch: compares the first characters of the line, in a fixed
-// order, and hands the line to the subsystem that owns the command.
+// order, reads the command's number, and hands both to the subsystem that
+// owns the command. A line that no command takes is answered in one place.
 #include "session/commands.h"
 
 #include "output/postscript_page.h"
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
+#include "session/numbers.h"
 #include "session/session.h"
 #include "view/movement.h"
 #include "view/placement.h"
 
+namespace {
+// "ERROR, try again\n": the line is not a command.
 Continue reject_line(Session& s) {
   console_print(s, "ERROR, try again\n");
   return Continue::top;
+}
+
+Continue applied_or_rejected(Session& s, bool applied) { return applied ? Continue::top : reject_line(s); }
+
+// "stla", "stlo", "svla", "svlo" (absolute degrees) and "svz" (feet).
+bool place(Session& s, ViewPoint which) {
+  const char* c = s.command_line;  // c[0] is position 1
+  double value;
+  if (c[2] == 'l') {
+    if (c[3] != 'a' && c[3] != 'o') return false;
+    read_real(c + 4, value);
+    if (c[3] == 'a') {
+      place_point(s.view, s.transform, which, Coordinate::latitude, value - s.map.lat_origin);
+    } else {
+      place_point(s.view, s.transform, which, Coordinate::longitude, value - s.map.lon_origin);
+    }
+    return true;
+  }
+  if (which == ViewPoint::viewpoint && c[2] == 'z') {
+    read_real(c + 3, value);
+    set_eye_height(s.view, value);
+    return true;
+  }
+  return false;
+}
+
+// "mtf", "mtb", "mtr", "mtl" and "mvf" ... "mvl", "mvu", "mvd": feet typed
+// from position 4. The target has no height of its own to move.
+bool move(Session& s, ViewPoint which) {
+  Move way;
+  switch (s.command_line[2]) {
+    case 'f': way = Move::forward; break;
+    case 'b': way = Move::back; break;
+    case 'r': way = Move::right; break;
+    case 'l': way = Move::left; break;
+    case 'u': way = Move::up; break;
+    case 'd': way = Move::down; break;
+    default: return false;
+  }
+  if (which == ViewPoint::target && (way == Move::up || way == Move::down)) return false;
+  double feet;
+  read_real(s.command_line + 3, feet);
+  return move_point(s.view, s.transform, which, way, feet);
+}
+
+// "rtl", "rtr": the target about the viewpoint, so "rtl" swings the line of
+// sight to the left (counter-clockwise). "rvl", "rvr": the viewpoint about
+// the target; "rvl" steps the viewer to the left around it, which carries
+// the viewpoint clockwise.
+bool turn(Session& s, ViewPoint which) {
+  const char way = s.command_line[2];
+  if (way != 'l' && way != 'r') return false;
+  const char clockwise_letter = which == ViewPoint::target ? 'r' : 'l';
+  turn_point(s.view, s.transform, which, way == clockwise_letter);
+  return true;
+}
+}  // namespace
+
+void draw_current_view(Session& s) {
+  DrawingRecords d = drawing_records(s);
+  if (s.render_mode == 0) {
+    draw_hidden_view(d);
+  } else if (s.render_mode == 1) {
+    draw_terrain_direct(d);
+  }
+}
+
+void write_ps_page(Session& s) {
+  begin_ps_page(s.plot);
+  draw_current_view(s);
+  end_ps_page(s.plot, s.text);
 }
 
 Continue dispatch(Session& s) {
@@ -19,9 +94,14 @@ Continue dispatch(Session& s) {
   // 1. Show the status again.
   if (c[0] == 's' && c[1] == 'h') return Continue::top;
   // 2.-4. Place the target or the viewpoint, set the skip.
-  if (c[0] == 's' && c[1] == 't') return place_target(s);
-  if (c[0] == 's' && c[1] == 'v') return place_viewpoint(s);
-  if (c[0] == 's' && c[1] == 'k') return set_skip(s);
+  if (c[0] == 's' && c[1] == 't') return applied_or_rejected(s, place(s, ViewPoint::target));
+  if (c[0] == 's' && c[1] == 'v') return applied_or_rejected(s, place(s, ViewPoint::viewpoint));
+  if (c[0] == 's' && c[1] == 'k') {
+    i16 skip;
+    read_int(c + 2, skip);
+    set_skip(s.view, skip);
+    return Continue::top;
+  }
   // 5. A PostScript page of the current view.
   if (c[0] == 'p' && c[1] == 's') {
     write_ps_page(s);
@@ -30,20 +110,25 @@ Continue dispatch(Session& s) {
   // 6.-7. The drawings; the picture stays up and the next line is read at once.
   if (c[0] == 'f') {
     s.render_mode = 1;
-    draw_terrain_direct(s);
+    draw_current_view(s);
     return Continue::read;
   }
   if (c[0] == 'v') {
     s.render_mode = 0;
-    draw_hidden_view(s);
+    draw_current_view(s);
     return Continue::read;
   }
   // 8.-12. Move and turn the view, scale its distance.
-  if (c[0] == 'm' && c[1] == 't') return move_target(s);
-  if (c[0] == 'm' && c[1] == 'v') return move_viewpoint(s);
-  if (c[0] == 'r' && c[1] == 't') return turn_target(s);
-  if (c[0] == 'r' && c[1] == 'v') return turn_viewpoint(s);
-  if (c[0] == 'm' && c[1] == 'd') return scale_distance(s);
+  if (c[0] == 'm' && c[1] == 't') return applied_or_rejected(s, move(s, ViewPoint::target));
+  if (c[0] == 'm' && c[1] == 'v') return applied_or_rejected(s, move(s, ViewPoint::viewpoint));
+  if (c[0] == 'r' && c[1] == 't') return applied_or_rejected(s, turn(s, ViewPoint::target));
+  if (c[0] == 'r' && c[1] == 'v') return applied_or_rejected(s, turn(s, ViewPoint::viewpoint));
+  if (c[0] == 'm' && c[1] == 'd') {
+    double factor;
+    read_real(c + 2, factor);
+    if (!scale_distance(s.view, s.transform, factor)) console_printf(s, "bad multiplier: %le\n", factor);
+    return Continue::top;
+  }
   // 13. End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);

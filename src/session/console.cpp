@@ -1,6 +1,6 @@
 // Console output and input for the session: the stdio console with its
-// line editing on a terminal, and the formatted print every message goes
-// through, which also draws the text into the picture during a drawing.
+// line editing on a terminal, and the formatted print every message of the
+// session goes through.
 #include "session/console.h"
 
 // readline's header needs stdio declared first.
@@ -15,7 +15,6 @@
 #include <cstdarg>
 #include <cstdlib>
 
-#include "output/display_text.h"
 #include "session/session.h"
 
 namespace {
@@ -119,26 +118,11 @@ bool StdioConsole::read_edited_line(std::string& line) {
   return !edited.ended;
 }
 
-void console_print(Session& s, std::string_view text) {
-  s.console.write(text);
-  if (s.display.graphics && s.display.capture_text) display_text(s.display, text);
-}
+void console_print(Session& s, std::string_view text) { s.text.write(text); }
 
 void console_printf(Session& s, const char* format, ...) {
-  va_list args, again;
+  va_list args;
   va_start(args, format);
-  va_copy(again, args);
-  char text[256];
-  const int n = std::vsnprintf(text, sizeof text, format, args);
+  sink_vprintf(s.text, format, args);
   va_end(args);
-  if (n >= 0 && static_cast<std::size_t>(n) < sizeof text) {
-    console_print(s, std::string_view(text, static_cast<std::size_t>(n)));
-  } else if (n >= 0) {
-    // A long typed file name: format again into a buffer that holds it.
-    std::string long_text(static_cast<std::size_t>(n) + 1, '\0');
-    std::vsnprintf(long_text.data(), long_text.size(), format, again);
-    long_text.pop_back();
-    console_print(s, long_text);
-  }
-  va_end(again);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/input_wait.h"
+
 struct Session;
 
 struct Console {
@@ -11,15 +13,6 @@ struct Console {
   virtual void write(std::string_view text) = 0;
   // One line without its newline; false when the input has ended.
   virtual bool read_line(std::string& line) = 0;
-};
-
-// Work that goes on while the console waits for a typed line: a window
-// answers its events, so it is redrawn and can be closed meanwhile.
-struct InputWait {
-  virtual ~InputWait() = default;
-  // Called every few milliseconds while no typed input has arrived; false
-  // ends the input, as the end of a file does.
-  virtual bool keep_waiting() = 0;
 };
 
 // Text to standard output; lines from standard input. When both are a
@@ -42,7 +35,7 @@ struct StdioConsole : Console {
   std::string partial_line;   // text written since the last newline: the prompt
 };
 
-// Console text of the viewer; while a screen drawing runs it also lands in
-// the picture at the text cursor.
+// Console text of the viewer, into the session's text (see SessionText):
+// while a screen drawing runs it also lands in the picture at the text cursor.
 void console_print(Session& s, std::string_view text);
 void console_printf(Session& s, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,7 +1,7 @@
 // The two readers of the number typed after a command's letters. Neither
 // fails: text without a number gives zero.
 #pragma once
-#include "session/numeric.h"
+#include "base/numeric.h"
 
 // Skips characters that cannot start a number, then reads an optional '-',
 // digits, an optional fraction. No exponent; '+' is skipped.

@@ -1,91 +1,174 @@
-// Start-up in its fixed order, the command loop, and the ways a run ends.
-// A run ends by returning from the loop or through end_session, which
-// unwinds to run_session: nothing else leaves a session.
+// Start-up in its fixed order, one typed line at a time, the command loop's
+// step, and the ways a run ends: a failed start, "q", the end of input, or
+// a fatal error raised below and caught here.
 #include "session/session.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "base/fatal.h"
+#include "output/display_text.h"
 #include "session/commands.h"
 #include "trails/trail_file.h"
 #include "view/status.h"
 
+void SessionText::write(std::string_view text) {
+  printed.append(text);
+  if (display.graphics && display.capture_text) display_text(display, text);
+}
+
 namespace {
-struct SessionEnd {
+// A start that cannot go on ends the run with this status.
+struct StartFailed {
   int status;
 };
-
-// Reads one console line; the end of input ends the session as "q" does.
-std::string read_console_line(Session& s) {
-  std::string line;
-  if (!s.console.read_line(line)) {
-    display_text_mode(s.display);
-    end_session(0);
-  }
-  return line;
-}
 
 std::string resolve(const Session& s, const std::string& name) {
   if (s.folder.empty() || (!name.empty() && name[0] == '/')) return name;
   return s.folder + "/" + name;
 }
 
-void start_up(Session& s) {
-  // 1. The memory region for the grid and the trails.
+void end_run(Session& s, int status) {
+  s.state = SessionState::ended;
+  s.end_status = status;
+}
+
+// Runs one piece of the session and hands back what it printed. A fatal
+// error raised inside prints its message and the numbered line, and the run
+// then waits for Enter.
+template <class Piece>
+SessionStep step(Session& s, Piece piece) {
+  try {
+    piece();
+  } catch (const StartFailed& failed) {
+    end_run(s, failed.status);
+  } catch (const FatalError& fatal) {
+    s.error_code = fatal.code;
+    console_print(s, fatal.message);
+    console_printf(s, "\nerror # %d, press enter to exit", s.error_code);
+    s.state = SessionState::fatal_wait;
+  }
+  SessionStep result;
+  result.printed.swap(s.text.printed);
+  result.ended = s.state == SessionState::ended;
+  result.status = s.end_status;
+  return result;
+}
+
+void show_status(Session& s) { show_status(s.text, s.view, s.transform, s.map, s.arena); }
+
+// 1.-4. The region, the banner, the start values and the first prompt.
+void start(Session& s) {
   init_arena(s.arena);
-  // 2. Banner.
   console_print(s, "ridgeview terrain viewer\n");
-  // 3. Start values.
-  s.ps_page_count = 0;
+  s.plot.page.pages_begun = 0;
   s.field_half_width = to_float(0.3);
-  s.screen_width = 640;
-  s.screen_height = static_cast<i16>(3 * s.screen_width / 4);
-  // 4. The map data file.
   console_print(s, "give map data file name:");
-  s.map_file_name = read_console_line(s);
+  s.state = SessionState::map_name;
+}
+
+// 4.-6. The map data file, psout (emptied), and the second prompt.
+void take_map_name(Session& s, std::string_view line) {
+  s.map_file_name = line;
   s.map_file = open_for_reading(s, s.map_file_name, true);
   if (!s.map_file) {
     console_printf(s, "can't open %s\n", s.map_file_name.c_str());
-    end_session(1);
+    throw StartFailed{1};
   }
-  // 5. psout, emptied.
-  s.ps_file.reset(std::fopen(resolve(s, "psout").c_str(), "w"));
+  s.ps_file.reset(std::fopen(resolve(s, s.ps_file_name).c_str(), "w"));
   if (!s.ps_file) {
-    console_print(s, "can't open psout\n");
-    end_session(1);
+    console_printf(s, "can't open %s\n", s.ps_file_name.c_str());
+    throw StartFailed{1};
   }
-  // 6. The trail data file; without it the session runs without trails.
+  s.plot.page.file = s.ps_file.get();
   console_print(s, "give trail data file name:");
-  s.trail_file_name = read_console_line(s);
+  s.state = SessionState::trail_name;
+}
+
+// 6.-9. The trail data file (without it the session runs without trails),
+// the map, the view, the trails; then the first status display.
+void take_trail_name(Session& s, std::string_view line) {
+  s.trail_file_name = line;
   s.trails_present = 1;
   s.trail_file = open_for_reading(s, s.trail_file_name, false);
   if (!s.trail_file) {
     s.trails_present = 0;
     console_printf(s, "can't open %s, no trails will be shown.\n", s.trail_file_name.c_str());
   }
-  // 7.-9. Map, view, trails.
-  load_map_file(s);
-  init_view(s);
-  if (s.trails_present == 1) read_trail_file(s);
+  load_map_file(s.map, s.arena, s.grid, s.map_file.get(), s.map_file_name, s.text);
+  init_view(s.view, s.transform, s.map);
+  if (s.trails_present == 1) {
+    read_trail_file(s.trail_file.get(), s.trails, s.arena, s.grid, s.map, s.transform, s.trails_present,
+                    s.text);
+  }
+  s.state = SessionState::command;
+  show_status(s);
 }
 
-void command_loop(Session& s) {
-  Continue next = Continue::top;
-  for (;;) {
-    if (next == Continue::top) show_status(s);
-    const std::string line = read_console_line(s);
-    // A longer line keeps its first 81 characters; the rest is dropped.
-    std::memset(s.command_line, 0, sizeof s.command_line);
-    std::memcpy(s.command_line, line.data(), std::min<std::size_t>(line.size(), command_line_size - 1));
-    next = dispatch(s);
-    if (next == Continue::end) return;
-    if (next == Continue::read && s.display.presenter) s.display.presenter->show(s.display);
+// One command; the status display follows unless the command was a drawing
+// (the picture stays up and the next line is read at once) or "q".
+void take_command(Session& s, std::string_view line) {
+  // A longer line keeps its first 81 characters; the rest is dropped.
+  std::memset(s.command_line, 0, sizeof s.command_line);
+  std::memcpy(s.command_line, line.data(), std::min<std::size_t>(line.size(), command_line_size - 1));
+  const Continue next = dispatch(s);
+  if (next == Continue::end) {
+    end_run(s, 0);
+  } else if (next == Continue::read) {
+    if (s.display.presenter) s.display.presenter->show(s.display);
+  } else {
+    show_status(s);
   }
 }
 }  // namespace
 
-[[noreturn]] void end_session(int status) { throw SessionEnd{status}; }
+SessionStep session_start(Session& s) {
+  return step(s, [&s] {
+    if (s.state == SessionState::not_started) start(s);
+  });
+}
+
+SessionStep session_feed(Session& s, std::string_view line) {
+  return step(s, [&s, line] {
+    switch (s.state) {
+      case SessionState::not_started: start(s); break;
+      case SessionState::map_name: take_map_name(s, line); break;
+      case SessionState::trail_name: take_trail_name(s, line); break;
+      case SessionState::command: take_command(s, line); break;
+      case SessionState::fatal_wait:
+        // The line is not looked at.
+        display_text_mode(s.display);
+        end_run(s, s.error_code);
+        break;
+      case SessionState::ended: break;
+    }
+  });
+}
+
+SessionStep session_end_of_input(Session& s) {
+  return step(s, [&s] {
+    if (s.state == SessionState::ended) return;
+    if (s.state != SessionState::not_started) display_text_mode(s.display);
+    end_run(s, s.state == SessionState::fatal_wait ? s.error_code : 0);
+  });
+}
+
+int run_session(Session& s, Console& console) {
+  SessionStep next = session_start(s);
+  for (;;) {
+    if (!next.printed.empty()) console.write(next.printed);
+    if (next.ended) return next.status;
+    std::string line;
+    next = console.read_line(line) ? session_feed(s, line) : session_end_of_input(s);
+  }
+}
+
+DrawingRecords drawing_records(Session& s) {
+  return DrawingRecords{s.map,  s.arena,   s.view,   s.field_half_width, s.quadrant, s.basis, s.scan,
+                        s.clipper, s.trails, s.trails_present, s.plot, s.text};
+}
 
 File open_for_reading(const Session& s, const std::string& name, bool binary) {
   // A typed null byte would cut the name short and open another file.
@@ -94,14 +177,4 @@ File open_for_reading(const Session& s, const std::string& name, bool binary) {
   struct stat info;
   if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
   return file;
-}
-
-int run_session(Session& s) {
-  try {
-    start_up(s);
-    command_loop(s);
-    return 0;
-  } catch (const SessionEnd& end) {
-    return end.status;
-  }
 }

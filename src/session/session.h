@@ -1,51 +1,73 @@
 // The session: every record of the viewer, one instance each, held together
-// for one run, with the start-up, the command loop and the ways a run ends.
-// Created by main (or by a test) and passed by reference to free functions.
+// for one run, fed one typed line at a time. Start-up, the interpreter and
+// the ways a run ends work on the whole record; the kernels below get only
+// the records they use. Created by main (or by a test) and handed to a
+// driver, which turns what the user does into typed lines.
 #pragma once
-#include <cstdio>
-#include <memory>
 #include <string>
+#include <string_view>
 
+#include "base/file.h"
+#include "base/numeric.h"
+#include "base/text_sink.h"
 #include "output/display.h"
 #include "output/plot_device.h"
+#include "render/drawing.h"
 #include "render/horizon_state.h"
 #include "render/scan_lines.h"
 #include "render/view_basis.h"
 #include "render/view_quadrant.h"
 #include "session/console.h"
-#include "session/numeric.h"
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
 #include "trails/trail_store.h"
 #include "view/view_geometry.h"
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 constexpr int command_line_size = 82;  // 81 characters and the terminator
 
-struct Session {
-  explicit Session(Console& console_seam) : console(console_seam) {}
+// The console text of the run: kept for the driver, which takes it after
+// every call, and drawn into the picture too while a screen drawing
+// captures text.
+struct SessionText : TextSink {
+  explicit SessionText(Display& picture) : display(picture) {}
+  std::string printed;  // written since the driver last took it
+  void write(std::string_view text) override;
 
-  Console& console;    // where text goes and typed lines come from
+ private:
+  Display& display;
+};
+
+// Where the run stands: what the next typed line answers.
+enum class SessionState {
+  not_started,  // session_start not called yet
+  map_name,     // the map data file's name is asked for
+  trail_name,   // the trail data file's name is asked for
+  command,      // a command is asked for
+  fatal_wait,   // a fatal error waits for Enter
+  ended,        // the run is over; end_status holds its exit status
+};
+
+struct Session {
+  Session() { plot.display = &display; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
   std::string folder;  // folder that relative file names and psout resolve in; "" = current
 
   // Session values.
   char command_line[command_line_size] = {};  // the line last read, at most 81 characters
   std::string map_file_name;                  // as typed, in full
   std::string trail_file_name;                // as typed, in full
+  std::string ps_file_name = "psout";         // where the pages go, relative to folder
   File map_file;                              // binary reading; open for the whole run
   File ps_file;                               // psout, writing; open for the whole run
   File trail_file;                            // text reading; open for the whole run
   i16 trails_present = 0;                     // 1 while trails are to be drawn
-  i16 screen_width = 640;                     // drawing area, pixels
-  i16 screen_height = 480;                    // 3 * screen_width / 4
   float field_half_width = 0.3f;              // direction component that maps to half the width
-  i16 ps_page_count = 0;                      // PostScript pages begun
   i16 render_mode = 0;                        // 1 after "f", 0 after "v" (and at start)
-  i16 error_code = 0;                         // the code fatal_error shows
+  i16 error_code = 0;                         // the code of the fatal error shown
+  SessionState state = SessionState::not_started;
+  int end_status = 0;                         // exit status once the run has ended
 
   // Records of the subsystems.
   MapHeader map;
@@ -57,18 +79,38 @@ struct Session {
   ScanLines scan;
   ViewBasis basis;
   HorizonClipper clipper;
-  PlotDevice plot;
+  PlotDevice plot;  // its display is the one below, its page stream psout
   TrailStore trails;
   Display display;
+  SessionText text{display};  // every message of the run goes through it
 };
 
-// Runs a whole session: start-up, then the command loop until "q", the end
-// of input or a fatal error. Returns the exit status.
-int run_session(Session& s);
+// What one call of the session gave: the text it printed, and whether the
+// run has ended with which exit status.
+struct SessionStep {
+  std::string printed;
+  bool ended = false;
+  int status = 0;
+};
 
-// Ends the session from anywhere inside run_session with the given status.
-// The one way out of the loop besides returning from it.
-[[noreturn]] void end_session(int status);
+// The banner and the first prompt.
+SessionStep session_start(Session& s);
+// One typed line, without its newline: a file name, a command, or the Enter
+// a fatal error waits for. After "q", a failed start or a fatal error's
+// Enter the run has ended; later lines change nothing.
+SessionStep session_feed(Session& s, std::string_view line);
+// The input has ended: the run ends as "q" ends it (with the fatal error's
+// code while one waits for Enter).
+SessionStep session_end_of_input(Session& s);
+
+// The whole run over a console: start, then every line it reads fed in and
+// everything printed written back, until the run ends. Returns the exit
+// status: 0 after "q" or the end of input, 1 when the map data file or
+// psout cannot be opened, the error number after a fatal error.
+int run_session(Session& s, Console& console);
+
+// The records a drawing of the current view uses, taken from the session.
+DrawingRecords drawing_records(Session& s);
 
 // Opens a typed file name (relative to s.folder) for reading; a directory
 // counts as a file that cannot be opened, and so does a name holding a null

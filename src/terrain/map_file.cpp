@@ -4,9 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "session/fatal_error.h"
-#include "session/session.h"
+#include "base/fatal.h"
+#include "terrain/terrain_grid.h"
 
 namespace {
 // Reads `size` bytes; what does not arrive reads as zero, so a file that
@@ -43,9 +44,8 @@ i16 grid_size(i32 first, i32 last) {
 }
 }  // namespace
 
-void load_map_file(Session& s) {
-  MapHeader& m = s.map;
-  std::FILE* f = s.map_file.get();
+void load_map_file(MapHeader& m, FarArena& arena, TerrainGrid& grid, std::FILE* f, const std::string& name,
+                   TextSink& text) {
   // 1. Header fields in file order.
   m.x_first = read_i32(f);
   m.x_last = read_i32(f);
@@ -68,18 +68,14 @@ void load_map_file(Session& s) {
   // 3.-6. Grid size and its limits; rows are checked first.
   m.nx = grid_size(m.x_first, m.x_last);
   m.ny = grid_size(m.y_first, m.y_last);
-  console_printf(s, "nx=%d   ny=%d\n", m.nx, m.ny);
+  sink_printf(text, "nx=%d   ny=%d\n", m.nx, m.ny);
   if (static_cast<u16>(m.ny) > max_grid_posts) {
-    console_printf(s, "ny YD %d %d", m.ny, max_grid_posts);
-    s.error_code = error_too_many_rows;
-    fatal_error(s);
+    raise_fatal(error_too_many_rows, "ny YD " + std::to_string(m.ny) + " " + std::to_string(max_grid_posts));
   }
   if (static_cast<u16>(m.nx) > max_grid_posts) {
-    console_printf(s, "nx YD %d %d", m.nx, max_grid_posts);
-    s.error_code = error_too_many_columns;
-    fatal_error(s);
+    raise_fatal(error_too_many_columns, "nx YD " + std::to_string(m.nx) + " " + std::to_string(max_grid_posts));
   }
-  console_printf(s, "reading map data file %s\n", s.map_file_name.c_str());
+  sink_printf(text, "reading map data file %s\n", name.c_str());
 
   // 8. One record per column, west to east.
   i16 row_buffer[max_grid_posts];
@@ -87,26 +83,12 @@ void load_map_file(Session& s) {
   for (i16 i = 0; i < m.nx; ++i) {
     const std::size_t got = std::fread(record, 2, static_cast<std::size_t>(m.ny), f);
     if (got != static_cast<std::size_t>(m.ny)) {
-      console_printf(s, "\n i k ny %i %i %i\n", i, static_cast<int>(got), m.ny);
-      s.error_code = error_short_record;
-      fatal_error(s);
+      raise_fatal(error_short_record, "\n i k ny " + std::to_string(i) + " " + std::to_string(got) + " " +
+                                          std::to_string(m.ny) + "\n");
     }
     for (i16 k = 0; k < m.ny; ++k) {
       row_buffer[k] = static_cast<i16>(static_cast<u16>(record[2 * k] | (record[2 * k + 1] << 8)));
     }
-    for (i16 k = 0; k < m.ny; ++k) grid_put(s, i, k, row_buffer[k]);
+    for (i16 k = 0; k < m.ny; ++k) grid_put(arena, grid, m, i, k, row_buffer[k]);
   }
-
-  // 9. Coefficients to the transform and the view seeds.
-  for (int k = 0; k < 4; ++k) {
-    s.transform.to_x[k] = m.coef[k];
-    s.transform.to_y[k] = m.coef[4 + k];
-    s.transform.to_lon[k] = m.coef[8 + k];
-    s.transform.to_lat[k] = m.coef[12 + k];
-  }
-  s.view.target_lon = m.coef[16];
-  s.view.target_lat = m.coef[17];
-  s.view.view_lon = m.coef[18];
-  s.view.view_lat = m.coef[19];
-  s.view.view_z_feet = m.coef[20];
 }

@@ -1,10 +1,15 @@
 // Map data file: the 212-byte header and the grid records behind it.
 // Owns the header values, the grid size and the map-area bounds; stores the
-// posts through the terrain grid and seeds the view geometry.
+// posts through the terrain grid. The view takes its seeds from the header.
 #pragma once
-#include "session/numeric.h"
+#include <cstdio>
+#include <string>
 
-struct Session;
+#include "base/numeric.h"
+#include "base/text_sink.h"
+
+struct FarArena;
+struct TerrainGrid;
 
 struct MapHeader {
   i32 x_first = 0;        // x of grid column 0 (west edge), map units
@@ -29,7 +34,8 @@ struct MapHeader {
 constexpr int map_header_bytes = 212;
 constexpr int max_grid_posts = 400;  // per side, shared with the scan lines
 
-// Reads map_file into the header, the grid and the view seeds. Prints the
-// grid size and the reading line; ends the session through fatal_error
-// (codes 2, 3, 4, 6) on a grid it cannot hold.
-void load_map_file(Session& s);
+// Reads the open map data file into the header and the grid. Prints the
+// grid size and the reading line (with the name as typed); raises a fatal
+// error (codes 2, 3, 4, 6) on a grid it cannot hold.
+void load_map_file(MapHeader& m, FarArena& arena, TerrainGrid& grid, std::FILE* f, const std::string& name,
+                   TextSink& text);

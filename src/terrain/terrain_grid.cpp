@@ -5,8 +5,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "session/fatal_error.h"
-#include "session/session.h"
+#include "base/fatal.h"
+#include "terrain/map_file.h"
 
 void init_arena(FarArena& arena) {
   arena.bytes.assign(static_cast<std::size_t>(arena.arena_end - arena.arena_base), 0);
@@ -25,23 +25,19 @@ void arena_store16(FarArena& arena, i32 address, i16 word) {
 }
 
 // A = arena_base + 2 * (ny * column + row), ny taken unsigned.
-static i32 post_address(const Session& s, i16 column, i16 row) {
-  const i32 ny = static_cast<u16>(s.map.ny);
-  return s.arena.arena_base + 2 * (ny * column + row);
+static i32 post_address(const FarArena& arena, const MapHeader& map, i16 column, i16 row) {
+  const i32 ny = static_cast<u16>(map.ny);
+  return arena.arena_base + 2 * (ny * column + row);
 }
 
-void grid_put(Session& s, i16 column, i16 row, i16 elevation) {
-  const i32 address = post_address(s, column, row);
-  if (address + 2 > s.arena.arena_end) {
-    console_print(s, "\nthere is not enough memory\n");
-    s.error_code = error_no_memory;
-    fatal_error(s);
-  }
-  s.grid.grid_last = address;
-  arena_store16(s.arena, address, elevation);
+void grid_put(FarArena& arena, TerrainGrid& grid, const MapHeader& map, i16 column, i16 row, i16 elevation) {
+  const i32 address = post_address(arena, map, column, row);
+  if (address + 2 > arena.arena_end) raise_fatal(error_no_memory, "\nthere is not enough memory\n");
+  grid.grid_last = address;
+  arena_store16(arena, address, elevation);
 }
 
-i16 grid_get(const Session& s, i16 column, i16 row) {
-  assert(column >= 0 && column < s.map.nx && row >= 0 && row < s.map.ny);
-  return arena_load16(s.arena, post_address(s, column, row));
+i16 grid_get(const FarArena& arena, const MapHeader& map, i16 column, i16 row) {
+  assert(column >= 0 && column < map.nx && row >= 0 && row < map.ny);
+  return arena_load16(arena, post_address(arena, map, column, row));
 }

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "session/numeric.h"
+#include "base/numeric.h"
 
-struct Session;
+struct MapHeader;
 
 // The region is addressed by linear address, as on the machine the viewer
 // was first laid out for: the base and end below give the 513,177 bytes of
@@ -24,12 +24,13 @@ struct TerrainGrid {
 // Allocates the region (zero-filled). Called once at start-up.
 void init_arena(FarArena& arena);
 
-// Stores one post; ends the session with error 6 when it does not fit.
-void grid_put(Session& s, i16 column, i16 row, i16 elevation);
+// Stores one post of the grid whose size the header gives and notes it in
+// grid_last; raises fatal error 6 when it does not fit in the region.
+void grid_put(FarArena& arena, TerrainGrid& grid, const MapHeader& map, i16 column, i16 row, i16 elevation);
 
 // Elevation of a post, map units. The caller keeps 0 <= column < nx and
 // 0 <= row < ny (checked by an assertion in debug builds).
-i16 grid_get(const Session& s, i16 column, i16 row);
+i16 grid_get(const FarArena& arena, const MapHeader& map, i16 column, i16 row);
 
 // Reads and writes 16-bit words of the region by linear address; the trail
 // store uses them too.

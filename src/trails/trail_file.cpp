@@ -8,18 +8,20 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "session/session.h"
+#include "terrain/map_file.h"
+#include "terrain/terrain_grid.h"
+#include "trails/trail_store.h"
+#include "view/view_geometry.h"
 
 // Characters are taken without the stream's lock: the viewer has one thread.
-i32 read_trail_number(Session& s) {
-  std::FILE* f = s.trail_file.get();
+i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text) {
   // 1.-2. Sign and separators up to the first digit.
   bool negative = false;
   int c = getc_unlocked(f);
   for (;;) {
     if (c == EOF) {
-      console_print(s, "error3 trail file bad");
-      s.trails_present = 0;
+      text.write("error3 trail file bad");
+      trails_present = 0;
       return 0;
     }
     if (c >= '0' && c <= '9') break;
@@ -46,6 +48,18 @@ i32 read_trail_number(Session& s) {
 }
 
 namespace {
+// The records the reader works on, for the length of one file.
+struct TrailReader {
+  std::FILE* file;
+  TrailStore& store;
+  FarArena& arena;
+  const MapHeader& map;
+  const GridTransform& transform;
+  i16& trails_present;
+  TextSink& text;
+  i32 next_number() { return read_trail_number(file, trails_present, text); }
+};
+
 enum class Step { expect_trail, seek, keep, inside, outside, end_of_trail, finish };
 
 // What reading one point of a trail gave.
@@ -54,26 +68,26 @@ enum class PointRead { trail_end, stop, inside, outside };
 // Appends whole groups of words (a point, a piece's markers): a group that
 // does not fit before the end of the region writes nothing and switches
 // trails off, so no drawing ever reads a store that was cut short.
-bool store_words(Session& s, std::initializer_list<i16> words) {
-  if (trail_room(s.arena, s.trails) < static_cast<i32>(words.size())) {
-    console_print(s, "trail data file too large, no trails will be shown.\n");
-    s.trails_present = 0;
+bool store_words(TrailReader& r, std::initializer_list<i16> words) {
+  if (trail_room(r.arena, r.store) < static_cast<i32>(words.size())) {
+    r.text.write("trail data file too large, no trails will be shown.\n");
+    r.trails_present = 0;
     return false;
   }
-  for (i16 w : words) trail_put(s.arena, s.trails, w);
+  for (i16 w : words) trail_put(r.arena, r.store, w);
   return true;
 }
 
-PointRead read_point(Session& s, double& x, double& y) {
-  const i32 lon_number = read_trail_number(s);
+PointRead read_point(TrailReader& r, double& x, double& y) {
+  const i32 lon_number = r.next_number();
   if (lon_number == 2) return PointRead::trail_end;
-  if (s.trails_present == 0) return PointRead::stop;
+  if (r.trails_present == 0) return PointRead::stop;
   const double lon = lon_number / 1000000.0;
-  const double lat = read_trail_number(s) / 1000000.0;
-  lonlat_to_grid(s.transform, lon, lat, x, y);
+  const double lat = r.next_number() / 1000000.0;
+  lonlat_to_grid(r.transform, lon, lat, x, y);
   // A file that ends inside the pair is noticed only now.
-  if (s.trails_present == 0) return PointRead::stop;
-  const MapHeader& m = s.map;
+  if (r.trails_present == 0) return PointRead::stop;
+  const MapHeader& m = r.map;
   const bool inside = m.area_x_min <= x && x <= m.area_x_max && m.area_y_min <= y && y <= m.area_y_max;
   return inside ? PointRead::inside : PointRead::outside;
 }
@@ -84,8 +98,7 @@ struct StoredPoint {
   i16 x, y, z;
 };
 
-StoredPoint locate(const Session& s, double x, double y) {
-  const MapHeader& m = s.map;
+StoredPoint locate(const FarArena& arena, const MapHeader& m, double x, double y) {
   // A grid without posts (a size that wraps to 0 at 16 bits, under an area
   // that is not empty) has no ground: the point is dropped like one below 1.
   if (m.nx <= 0 || m.ny <= 0) return {0, 0, 0};
@@ -105,7 +118,7 @@ StoredPoint locate(const Session& s, double x, double y) {
   auto post = [&](int column, int row) {
     column = std::clamp(column, 0, m.nx - 1);
     row = std::clamp(row, 0, m.ny - 1);
-    return static_cast<double>(grid_get(s, static_cast<i16>(column), static_cast<i16>(row)));
+    return static_cast<double>(grid_get(arena, m, static_cast<i16>(column), static_cast<i16>(row)));
   };
   const double z00 = post(i, k), z10 = post(i + 1, k);
   const double z01 = post(i, k + 1), z11 = post(i + 1, k + 1);
@@ -118,12 +131,13 @@ StoredPoint locate(const Session& s, double x, double y) {
 }
 }  // namespace
 
-void read_trail_file(Session& s) {
+void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const TerrainGrid& grid,
+                     const MapHeader& map, const GridTransform& transform, i16& trails_present, TextSink& text) {
+  TrailReader r{f, store, arena, map, transform, trails_present, text};
   // Set-up: the store begins directly behind the grid.
-  console_print(s, "reading trail data file \n");
-  TrailStore& t = s.trails;
-  t.trail_start = s.grid.grid_last == 0 ? s.arena.arena_base : s.grid.grid_last + 2;
-  t.trail_cursor = t.trail_start;
+  text.write("reading trail data file \n");
+  store.trail_start = grid.grid_last == 0 ? arena.arena_base : grid.grid_last + 2;
+  store.trail_cursor = store.trail_start;
 
   i16 trail_colour = 0;
   double x = 0, y = 0;  // the point in hand, grid plane
@@ -142,27 +156,27 @@ void read_trail_file(Session& s) {
   while (step != Step::finish) {
     switch (step) {
       case Step::expect_trail: {
-        const i32 n = read_trail_number(s);
+        const i32 n = r.next_number();
         if (n == 3) {
-          store_words(s, {0});
+          store_words(r, {0});
           step = Step::finish;
         } else if (n != 1) {
-          s.trails_present = 0;
-          console_printf(s, "error1  kk=%ld\n", static_cast<long>(n));
+          trails_present = 0;
+          sink_printf(text, "error1  kk=%ld\n", static_cast<long>(n));
           step = Step::finish;
-        } else if (!store_words(s, {1})) {
+        } else if (!store_words(r, {1})) {
           step = Step::finish;
         } else {
-          trail_colour = wrap16(read_trail_number(s));
-          step = store_words(s, {trail_colour}) ? Step::seek : Step::finish;
+          trail_colour = wrap16(r.next_number());
+          step = store_words(r, {trail_colour}) ? Step::seek : Step::finish;
         }
         break;
       }
       case Step::seek:
-        step = after_point(read_point(s, x, y), Step::keep, Step::seek);
+        step = after_point(read_point(r, x, y), Step::keep, Step::seek);
         break;
       case Step::keep: {
-        const StoredPoint p = locate(s, x, y);
+        const StoredPoint p = locate(arena, map, x, y);
         // 6. Points on or next to the west and south edges, and ground below
         // 1, are dropped.
         if (p.x < 1 || p.y < 1 || p.z < 1) {
@@ -172,21 +186,21 @@ void read_trail_file(Session& s) {
         // An X word of 2 would read as the end of the piece: the point is
         // moved one map unit east.
         const i16 x_word = p.x == 2 ? i16{3} : p.x;
-        step = store_words(s, {x_word, p.y, p.z}) ? Step::inside : Step::finish;
+        step = store_words(r, {x_word, p.y, p.z}) ? Step::inside : Step::finish;
         break;
       }
       case Step::inside:
-        step = after_point(read_point(s, x, y), Step::keep, Step::outside);
+        step = after_point(read_point(r, x, y), Step::keep, Step::outside);
         break;
       case Step::outside: {
-        const PointRead read = read_point(s, x, y);
+        const PointRead read = read_point(r, x, y);
         step = after_point(read, Step::keep, Step::outside);
         // Back in the area: close the piece that left and open a new one.
-        if (read == PointRead::inside && !store_words(s, {2, 1, trail_colour})) step = Step::finish;
+        if (read == PointRead::inside && !store_words(r, {2, 1, trail_colour})) step = Step::finish;
         break;
       }
       case Step::end_of_trail:
-        step = store_words(s, {2}) ? Step::expect_trail : Step::finish;
+        step = store_words(r, {2}) ? Step::expect_trail : Step::finish;
         break;
       case Step::finish:
         break;

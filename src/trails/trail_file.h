@@ -3,17 +3,26 @@
 // map area with the ground height under them, and writes them to the trail
 // store. Problems are reported on the console and switch trails off.
 #pragma once
-#include "session/numeric.h"
+#include <cstdio>
 
-struct Session;
+#include "base/numeric.h"
+#include "base/text_sink.h"
 
-// Next number of trail_file: digits with an optional '-' anywhere before
+struct FarArena;
+struct GridTransform;
+struct MapHeader;
+struct TerrainGrid;
+struct TrailStore;
+
+// Next number of the file: digits with an optional '-' anywhere before
 // them; ';' comments out the rest of its line. The character after the
 // digits is consumed with the number. At the end of the file prints
 // "error3 trail file bad", sets trails_present to 0 and delivers 0.
-i32 read_trail_number(Session& s);
+i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text);
 
-// Reads the whole trail data file into the trail store behind the grid.
+// Reads the whole trail data file into the trail store behind the grid,
+// converting with the transform and taking the ground from the grid.
 // Called once after the view is derived, only when trails_present is 1;
 // leaves trails_present at 0 when the file is bad or does not fit.
-void read_trail_file(Session& s);
+void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const TerrainGrid& grid,
+                     const MapHeader& map, const GridTransform& transform, i16& trails_present, TextSink& text);

@@ -3,7 +3,7 @@
 // at every drawing. Owns TrailStore; the words' meaning is the reader's and
 // the drawing's business.
 #pragma once
-#include "session/numeric.h"
+#include "base/numeric.h"
 
 struct FarArena;
 

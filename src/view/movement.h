@@ -1,24 +1,32 @@
-// View movement commands: move the viewpoint or the target along and across
-// the line of sight, raise or lower the viewpoint, turn one point about the
-// other by the rotation step, and scale the viewing distance. They work in
-// the grid plane and derive longitude and latitude afterwards.
+// View movement: move the viewpoint or the target along and across the line
+// of sight, raise or lower the viewpoint, turn one point about the other by
+// the rotation step, and scale the viewing distance. They work in the grid
+// plane and derive longitude and latitude afterwards. The interpreter reads
+// the typed letters and numbers and says what a refused command prints.
 #pragma once
-#include "session/commands.h"
 
-struct Session;
+struct GridTransform;
+struct ViewGeometry;
 
-// "mtf", "mtb", "mtr", "mtl": the target, by feet typed from position 4.
-Continue move_target(Session& s);
+// The two points of the view a command moves.
+enum class ViewPoint { target, viewpoint };
 
-// "mvu", "mvd", "mvf", "mvb", "mvr", "mvl": the viewpoint, by feet.
-Continue move_viewpoint(Session& s);
+// Ways to move: along the line of sight, across it, and (the viewpoint only)
+// up and down.
+enum class Move { forward, back, right, left, up, down };
 
-// "rtl", "rtr": the target about the viewpoint.
-Continue turn_target(Session& s);
+// Moves the point by the distance in feet. Up and down change the eye height
+// alone (the height in feet follows at the status display) and never fail.
+// The other ways fail, with nothing moved, when the line of sight has no
+// direction (viewpoint and target at the same x and y): dividing by its zero
+// length would put NaN into the view.
+bool move_point(ViewGeometry& v, const GridTransform& t, ViewPoint which, Move way, double feet);
 
-// "rvl", "rvr": the viewpoint about the target.
-Continue turn_viewpoint(Session& s);
+// Carries the point about the other one by the 10-degree rotation step,
+// clockwise seen from above when clockwise is true.
+void turn_point(ViewGeometry& v, const GridTransform& t, ViewPoint which, bool clockwise);
 
-// "md": the viewpoint's offset from the target times a factor in 0.1..10.0;
-// any other factor is refused with "bad multiplier: %le\n".
-Continue scale_distance(Session& s);
+// Multiplies the viewpoint's offset from the target by factor, about the
+// ground point under the target as of the last status display. Fails, with
+// nothing changed, outside 0.1..10.0.
+bool scale_distance(ViewGeometry& v, const GridTransform& t, double factor);

@@ -1,16 +1,22 @@
-// View placement commands: put the target or the viewpoint at a typed
-// longitude, latitude or height, and set the skip value. The interpreter has
-// matched the first two letters; these test positions 3 and 4 themselves.
+// View placement: put the target or the viewpoint at a longitude or
+// latitude, set the eye height in feet, and set the skip value. Nothing is
+// tested against the map here: the next status display pulls the target
+// back into the target box.
 #pragma once
-#include "session/commands.h"
+#include "base/numeric.h"
+#include "view/movement.h"
 
-struct Session;
+struct GridTransform;
+struct ViewGeometry;
 
-// "stla", "stlo": the target's latitude or longitude, absolute degrees.
-Continue place_target(Session& s);
+enum class Coordinate { latitude, longitude };
 
-// "svla", "svlo", "svz": the viewpoint's latitude, longitude or height in feet.
-Continue place_viewpoint(Session& s);
+// Replaces one coordinate of the point (degrees relative to the map's
+// origins) and derives its grid position again from the pair.
+void place_point(ViewGeometry& v, const GridTransform& t, ViewPoint which, Coordinate c, double relative_degrees);
 
-// "sk": the skip value, held to 0..max_skip.
-Continue set_skip(Session& s);
+// The eye height in feet, kept as given; view_z follows from it.
+void set_eye_height(ViewGeometry& v, double feet);
+
+// The skip value, held to 0..max_skip, and the stride skip + 1.
+void set_skip(ViewGeometry& v, i16 skip);

@@ -4,34 +4,34 @@
 
 #include <cmath>
 
-#include "session/session.h"
+#include "terrain/map_file.h"
+#include "view/view_geometry.h"
 
-void show_status(Session& s) {
-  ViewGeometry& v = s.view;
-  const MapHeader& m = s.map;
-  confine_target(s);
-  update_target_z(s);
+void show_status(TextSink& text, ViewGeometry& v, const GridTransform& t, const MapHeader& m,
+                 const FarArena& arena) {
+  confine_target(v, t);
+  update_target_z(v, m, arena);
 
   // Shown in single precision, as the values were always printed.
   auto shown = [](double value) { return static_cast<double>(to_float(value)); };
-  console_printf(s, "southwest corner longitude latitude: %.4f %.4f\n",
-                 shown(v.sw_lon + m.lon_origin), shown(v.sw_lat + m.lat_origin));
-  console_printf(s, "northeast corner longitude latitude: %.4f %.4f\n",
-                 shown(v.ne_lon + m.lon_origin), shown(v.ne_lat + m.lat_origin));
-  console_printf(s, "target longitude latitude z: %.4f %.4f %.f\n",
-                 shown(v.target_lon + m.lon_origin), shown(v.target_lat + m.lat_origin),
-                 shown(v.target_z / v.units_per_foot));
+  sink_printf(text, "southwest corner longitude latitude: %.4f %.4f\n",
+              shown(v.sw_lon + m.lon_origin), shown(v.sw_lat + m.lat_origin));
+  sink_printf(text, "northeast corner longitude latitude: %.4f %.4f\n",
+              shown(v.ne_lon + m.lon_origin), shown(v.ne_lat + m.lat_origin));
+  sink_printf(text, "target longitude latitude z: %.4f %.4f %.f\n",
+              shown(v.target_lon + m.lon_origin), shown(v.target_lat + m.lat_origin),
+              shown(v.target_z / v.units_per_foot));
   v.view_z_feet = v.view_z / v.units_per_foot;
-  console_printf(s, "viewpoint longitude latitude z: %.4f %.4f %.f\n",
-                 shown(v.view_lon + m.lon_origin), shown(v.view_lat + m.lat_origin), v.view_z_feet);
+  sink_printf(text, "viewpoint longitude latitude z: %.4f %.4f %.f\n",
+              shown(v.view_lon + m.lon_origin), shown(v.view_lat + m.lat_origin), v.view_z_feet);
 
   const double dx = v.target_x - v.view_x;
   const double dy = v.target_y - v.view_y;
   const double dz = v.target_z - v.view_z;
   // Beyond the range of a 32-bit count of feet the nearest value is shown.
   const i32 feet = trunc32(std::sqrt(dx * dx + dy * dy + dz * dz) / v.units_per_foot);
-  console_printf(s, "distance to target= %ld feet   ", static_cast<long>(feet));
-  console_printf(s, "skip=%i\n", v.skip);
-  console_print(s, "enter q to quit\n");
-  console_print(s, "enter a command:");
+  sink_printf(text, "distance to target= %ld feet   ", static_cast<long>(feet));
+  sink_printf(text, "skip=%i\n", v.skip);
+  text.write("enter q to quit\n");
+  text.write("enter a command:");
 }

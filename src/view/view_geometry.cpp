@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "session/session.h"
+#include "terrain/map_file.h"
+#include "terrain/terrain_grid.h"
 
 void grid_to_lonlat(const GridTransform& t, double x, double y, double& lon, double& lat) {
   const double* a = t.to_lon;
@@ -29,26 +31,31 @@ void lonlat_to_grid(const GridTransform& t, double lon, double lat, double& x, d
   }
 }
 
-void init_view(Session& s) {
-  ViewGeometry& v = s.view;
-  const MapHeader& m = s.map;
+void init_view(ViewGeometry& v, GridTransform& t, const MapHeader& m) {
+  // The coefficients to the transform, and the seeds.
+  for (int k = 0; k < 4; ++k) {
+    t.to_x[k] = m.coef[k];
+    t.to_y[k] = m.coef[4 + k];
+    t.to_lon[k] = m.coef[8 + k];
+    t.to_lat[k] = m.coef[12 + k];
+  }
+  v.target_lon = m.coef[16];
+  v.target_lat = m.coef[17];
+  v.view_lon = m.coef[18];
+  v.view_lat = m.coef[19];
+  v.view_z_feet = m.coef[20];
+
   v.units_per_foot = 12.0 * 2.54;
   v.units_per_foot = v.units_per_foot / 1000.0;
-  lonlat_to_grid(s.transform, v.target_lon, v.target_lat, v.target_x, v.target_y);
-  lonlat_to_grid(s.transform, v.view_lon, v.view_lat, v.view_x, v.view_y);
+  lonlat_to_grid(t, v.target_lon, v.target_lat, v.target_x, v.target_y);
+  lonlat_to_grid(t, v.view_lon, v.view_lat, v.view_x, v.view_y);
   v.view_z = v.view_z_feet * v.units_per_foot;
   v.rot_sin = 0.1736482;
   v.rot_cos = std::sqrt(1.0 - v.rot_sin * v.rot_sin);
 
-  // The differences are 32-bit, as the header values are; wraps are explicit.
-  auto internal = [](i32 value, i32 origin) {
-    return static_cast<double>(static_cast<i32>(static_cast<std::uint32_t>(value) -
-                                                static_cast<std::uint32_t>(origin))) / 10.0;
-  };
-  grid_to_lonlat(s.transform, internal(m.x_first, m.x_origin), internal(m.y_first, m.y_origin),
-                 v.sw_lon, v.sw_lat);
-  grid_to_lonlat(s.transform, internal(m.x_last, m.x_origin), internal(m.y_last, m.y_origin),
-                 v.ne_lon, v.ne_lat);
+  // The corners of the map area, in internal units as the header keeps them.
+  grid_to_lonlat(t, m.area_x_min, m.area_y_min, v.sw_lon, v.sw_lat);
+  grid_to_lonlat(t, m.area_x_max, m.area_y_max, v.ne_lon, v.ne_lat);
 
   v.target_lat_lo = 0.95 * v.sw_lat + 0.05 * v.ne_lat;
   v.target_lat_hi = 0.05 * v.sw_lat + 0.95 * v.ne_lat;
@@ -59,8 +66,7 @@ void init_view(Session& s) {
   v.step = static_cast<i16>(v.skip + 1);
 }
 
-void confine_target(Session& s) {
-  ViewGeometry& v = s.view;
+void confine_target(ViewGeometry& v, const GridTransform& t) {
   // A map whose longitude grows eastward gives bounds in the other order;
   // the box is the span between the two bounds whichever is lower, so such
   // a map behaves like any other instead of pinning the target to an edge.
@@ -85,12 +91,10 @@ void confine_target(Session& s) {
   }
   // A target moved in the grid plane keeps its grid position unless the box
   // moved it.
-  if (changed) lonlat_to_grid(s.transform, v.target_lon, v.target_lat, v.target_x, v.target_y);
+  if (changed) lonlat_to_grid(t, v.target_lon, v.target_lat, v.target_x, v.target_y);
 }
 
-void update_target_z(Session& s) {
-  ViewGeometry& v = s.view;
-  const MapHeader& m = s.map;
+void update_target_z(ViewGeometry& v, const MapHeader& m, const FarArena& arena) {
   // An empty grid has no post to interpolate from.
   if (m.nx <= 0 || m.ny <= 0) return;
 
@@ -120,7 +124,7 @@ void update_target_z(Session& s) {
   auto post = [&](int column, int row) {
     column = std::min(column, m.nx - 1);
     row = std::min(row, m.ny - 1);
-    return static_cast<double>(grid_get(s, static_cast<i16>(column), static_cast<i16>(row)));
+    return static_cast<double>(grid_get(arena, m, static_cast<i16>(column), static_cast<i16>(row)));
   };
   const double h00 = post(i, j), h10 = post(i + 1, j);
   const double h01 = post(i, j + 1), h11 = post(i + 1, j + 1);

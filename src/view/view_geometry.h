@@ -3,9 +3,10 @@
 // Owns GridTransform and ViewGeometry; the commands that change them live in
 // view/placement and view/movement, the printing in view/status.
 #pragma once
-#include "session/numeric.h"
+#include "base/numeric.h"
 
-struct Session;
+struct FarArena;
+struct MapHeader;
 
 // Four bilinear groups k0 + k1*u + k2*v + k3*u*v, straight from the map header.
 struct GridTransform {
@@ -39,12 +40,13 @@ constexpr i16 max_skip = 32766;
 void grid_to_lonlat(const GridTransform& t, double x, double y, double& lon, double& lat);
 void lonlat_to_grid(const GridTransform& t, double lon, double lat, double& x, double& y);
 
-// Derives the first view from the header seeds. Called once after loading.
-void init_view(Session& s);
+// Takes the conversion coefficients and the seeds of the first view from the
+// header, and derives the first view. Called once after loading.
+void init_view(ViewGeometry& v, GridTransform& t, const MapHeader& m);
 
 // Pulls the target back into the target box (status display, step 1).
-void confine_target(Session& s);
+void confine_target(ViewGeometry& v, const GridTransform& t);
 
 // Interpolates the ground height under the target from the four posts
-// around it (status display, step 2). Reads the grid.
-void update_target_z(Session& s);
+// around it (status display, step 2).
+void update_target_z(ViewGeometry& v, const MapHeader& m, const FarArena& arena);

@@ -124,12 +124,11 @@ TEST(ConsolePrint, DrawsIntoThePictureOnlyDuringADrawing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptConsole console;
-    Session s(console);
+    Session s;
     if (c.graphics) display_graphics_mode(s.display);
     s.display.capture_text = c.capture;
     console_printf(s, "%s%d", "x=", 7);
-    EXPECT_EQ(console.output, "x=7");
+    EXPECT_EQ(s.text.printed, "x=7");
     EXPECT_EQ(s.display.text, c.drawn ? "x=7" : "");
     EXPECT_EQ(lit_pixels(s.display) > 0, c.drawn);
   }

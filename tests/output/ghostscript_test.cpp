@@ -14,6 +14,7 @@
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
 #include "support/scene.h"
+#include "support/session_runner.h"
 
 namespace {
 struct Gray {
@@ -88,7 +89,7 @@ int disagreements(const std::vector<std::uint8_t>& picture, const Gray& page) {
 TEST(Ghostscript, PagesRenderAndMatchTheScreen) {
   ASSERT_EQ(std::system("command -v gs >/dev/null 2>&1"), 0) << "Ghostscript missing: run scripts/deps test";
   Scene scene;
-  Session& s = scene.s;
+  SceneRecords& s = scene.s;
   const int n = 40;
   scene.grid(n, n, [](int i, int k) {
     return static_cast<int>(500 + 300 * std::sin(i * 0.15) * std::cos(k * 0.2) + 4 * i);
@@ -108,25 +109,26 @@ TEST(Ghostscript, PagesRenderAndMatchTheScreen) {
   std::vector<std::vector<std::uint8_t>> pictures;
   for (const View& v : views) {
     scene.look(c + v.dx, c + v.dy, v.z, c, c, 50, 1);
-    s.render_mode = v.mode;
-    if (v.mode == 0) draw_hidden_view(s); else draw_terrain_direct(s);
+    void (*renderer)(const DrawingRecords&) = v.mode == 0 ? draw_hidden_view : draw_terrain_direct;
+    renderer(scene.drawing());
     pictures.push_back(s.display.pixels);
-    write_ps_page(s);
+    scene.write_page(renderer);
   }
-  scene.psout();  // flushed
+  ScratchFolder folder;  // Ghostscript reads psout from a file
+  folder.write("psout", scene.psout());
 
   char command[512];
   std::snprintf(command, sizeof command,
                 "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -sPAPERSIZE=letter -dFIXEDMEDIA "
                 "-r%.6f -sOutputFile=%s/page%%d.pgm %s/psout >%s/gs.log 2>&1",
-                resolution, scene.folder.path.c_str(), scene.folder.path.c_str(), scene.folder.path.c_str());
+                resolution, folder.path.c_str(), folder.path.c_str(), folder.path.c_str());
   EXPECT_EQ(std::system(command), 0);
-  EXPECT_EQ(scene.folder.read("gs.log"), "");  // no error or warning on any page
+  EXPECT_EQ(folder.read("gs.log"), "");  // no error or warning on any page
 
   for (std::size_t k = 0; k < std::size(views); ++k) {
     SCOPED_TRACE(views[k].name);
     Gray page;
-    ASSERT_TRUE(read_pgm(scene.folder.read("page" + std::to_string(k + 1) + ".pgm"), page));
+    ASSERT_TRUE(read_pgm(folder.read("page" + std::to_string(k + 1) + ".pgm"), page));
     EXPECT_EQ(disagreements(pictures[k], page), 0);
     long lit = 0;
     for (unsigned char p : page.pixels) lit += p < 255;
@@ -136,5 +138,5 @@ TEST(Ghostscript, PagesRenderAndMatchTheScreen) {
       EXPECT_EQ(lit, 0);
     }
   }
-  EXPECT_FALSE(scene.folder.exists("page" + std::to_string(std::size(views) + 1) + ".pgm"));
+  EXPECT_FALSE(folder.exists("page" + std::to_string(std::size(views) + 1) + ".pgm"));
 }

@@ -1,6 +1,6 @@
 // PNG output of the picture: read back with libpng, every pixel carries its
 // palette colour; failures are reported, not hidden.
-#include "output/png_writer.h"
+#include "support/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

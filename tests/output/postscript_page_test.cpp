@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
 #include "support/golden.h"
 #include "support/scene.h"
@@ -27,10 +28,8 @@ struct PageScene : Scene {
   }
   // A hidden-line page and then a direct page, as "v", "ps", "f", "ps" write them.
   std::string pages() {
-    s.render_mode = 0;
-    write_ps_page(s);
-    s.render_mode = 1;
-    write_ps_page(s);
+    write_page(draw_hidden_view);
+    write_page(draw_terrain_direct);
     return psout();
   }
 };
@@ -72,7 +71,7 @@ TEST(PostScriptPage, FirstMoveOfAPageIsAlwaysWritten) {
   // Where the page's first move goes, read from a recording of the view.
   PageScene probe(6, 0, 0, -20);
   probe.record();
-  draw_hidden_view(probe.s);
+  draw_hidden_view(probe.drawing());
   const std::string drawn = probe.drawn();
   ASSERT_EQ(drawn.substr(0, 6), "C 7 M ");
   int x = 0, y = 0;
@@ -84,7 +83,7 @@ TEST(PostScriptPage, FirstMoveOfAPageIsAlwaysWritten) {
   scene.s.plot.last_line_x = static_cast<i16>(x);
   scene.s.plot.last_line_y = static_cast<i16>(y);
   scene.s.plot.last_line_known = true;
-  write_ps_page(scene.s);
+  scene.write_page(draw_hidden_view);
   const std::string text = scene.psout();
   const std::string page = text.substr(text.find(".5 .5 .5 c\n") + 11);
   EXPECT_EQ(page.substr(page.find('\n') - 2, 3), " m\n") << page.substr(0, 40);

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "session/session.h"
+#include "base/file.h"
+#include "output/plot_device.h"
 #include "support/session_runner.h"
 
 namespace {
@@ -31,24 +32,24 @@ TEST(PsNumbers, EveryCoordinateOnBothAxesAsPrintfWritesIt) {
       {"halves, rounding to even", 0.125, 0.0},
       {"texts too long to keep", 1e300, 1.0},
   };
-  ScriptConsole console;
-  Session s(console);
+  PlotDevice plot;
   ScratchFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
-    ASSERT_TRUE(s.ps_file);
-    s.plot.to_postscript = 1;
-    s.plot.ps_scale = c.scale;
-    s.plot.ps_offset = c.offset;
+    File psout(std::fopen(folder.file("psout").c_str(), "w"));
+    ASSERT_TRUE(psout);
+    plot.page.file = psout.get();
+    plot.target = PlotTarget::postscript;
+    plot.page.scale = c.scale;
+    plot.page.offset = c.offset;
     std::string expected;
     // Column v and row -1 - v: each axis meets every coordinate once.
     for (int v = -32768; v <= 32767; ++v) {
       const i16 x = static_cast<i16>(v), y = static_cast<i16>(-1 - v);
-      plot_line(s, x, y);
+      plot_line(plot, x, y);
       expected += expected_line(c.scale, c.offset, x, y);
     }
-    s.ps_file.reset();
+    psout.reset();
     const std::string written = folder.read("psout");
     ASSERT_EQ(written.size(), expected.size());
     for (std::size_t at = 0; at < written.size(); at = expected.find('\n', at) + 1) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "output/display_text.h"
+#include "session/console.h"
 #include "support/virtual_display.h"
 
 namespace {

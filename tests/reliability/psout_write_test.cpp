@@ -13,15 +13,10 @@
 #include "support/fuzz_entries.h"
 #include "support/psout_check.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 
 namespace {
 const std::string cannot_write = "can't write psout\n";
-
-std::size_t count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 
 // Runs an action just before the session reads the line with a given index.
 struct HookedConsole : ScriptConsole {
@@ -35,14 +30,14 @@ struct HookedConsole : ScriptConsole {
 struct HookedRun {
   ScratchFolder folder;
   HookedConsole console;
-  Session session{console};
+  Session session;
   int status = -1;
   void run(const std::vector<std::string>& lines) {
     folder.write("map", fuzz_fixed_map());
     folder.write("trails", fuzz_fixed_trails());
     console.lines = lines;
     session.folder = folder.path;
-    status = run_session(session);
+    status = run_session(session, console);
     session.ps_file.reset();  // flushed and closed, as at the end of the process
   }
 };
@@ -82,8 +77,8 @@ TEST(PsoutWrites, FullDeviceLosesEveryPageAndSaysSo) {
   r.run({"map", "trails", "v", "ps", "f", "ps", "q"});
   EXPECT_EQ(r.status, 0);
   // Once per page, each time followed by the status block: the session goes on.
-  EXPECT_EQ(count(r.console.output, cannot_write), 2u);
-  EXPECT_EQ(count(r.console.output, cannot_write + "southwest corner"), 2u);
+  EXPECT_EQ(occurrences(r.console.output, cannot_write), 2u);
+  EXPECT_EQ(occurrences(r.console.output, cannot_write + "southwest corner"), 2u);
   EXPECT_EQ(r.console.next, r.console.lines.size());
 }
 
@@ -96,7 +91,7 @@ TEST(PsoutWrites, DiskFullInsideAPageKeepsTheWholePages) {
   HookedRun r;
   run_with_size_limit(r, 4, [&] { return std::filesystem::file_size(r.folder.file("psout")) + 200; });
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count(r.console.output, cannot_write), 1u);
+  EXPECT_EQ(occurrences(r.console.output, cannot_write), 1u);
   EXPECT_EQ(r.folder.read("psout"), expected);
   EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
 }
@@ -108,7 +103,7 @@ TEST(PsoutWrites, FirstPageLostWithItsPrologLeavesItToTheNext) {
   HookedRun r;
   run_with_size_limit(r, 3, [] { return rlim_t{40}; });
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count(r.console.output, cannot_write), 1u);
+  EXPECT_EQ(occurrences(r.console.output, cannot_write), 1u);
   EXPECT_EQ(r.folder.read("psout"), expected);
   EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
 }
@@ -118,17 +113,17 @@ TEST(PsoutWrites, PathOfMoreThan32767LinesIsStillStroked) {
   // must keep saying that a stroke is due, at the next move and at the end
   // of the page, however long it gets.
   ScratchFolder folder;
-  ScriptConsole console;
-  Session s(console);
-  s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
-  ASSERT_TRUE(s.ps_file);
-  s.plot.to_postscript = 1;
-  s.plot.ps_scale = 1;
-  plot_move(s, 0, 0);
-  for (int n = 0; n < 40000; ++n) plot_line(s, static_cast<i16>(n % 2), 1);
-  EXPECT_GT(s.plot.ps_pending_segments, 100);
-  plot_move(s, 5, 5);
-  s.ps_file.reset();
+  File psout(std::fopen(folder.file("psout").c_str(), "w"));
+  ASSERT_TRUE(psout);
+  PlotDevice plot;
+  plot.page.file = psout.get();
+  plot.target = PlotTarget::postscript;
+  plot.page.scale = 1;
+  plot_move(plot, 0, 0);
+  for (int n = 0; n < 40000; ++n) plot_line(plot, static_cast<i16>(n % 2), 1);
+  EXPECT_GT(plot.page.pending_segments, 100);
+  plot_move(plot, 5, 5);
+  psout.reset();
   const std::string text = folder.read("psout");
   const std::string end = "1.00 1.00 l\n n\n5.00 5.00 m\n";
   ASSERT_GT(text.size(), end.size());

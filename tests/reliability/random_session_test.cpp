@@ -127,8 +127,8 @@ struct CheckingConsole : ScriptConsole {
       problem(command, "no prompt");
     if (s.view.skip < 0 || s.view.step != s.view.skip + 1)
       problem(command, "skip " + std::to_string(s.view.skip) + " step " + std::to_string(s.view.step));
-    if (s.plot.to_postscript != 0) problem(command, "the plot device was left on PostScript");
-    if (s.plot.ps_pending_segments < 0) problem(command, "negative pending segments");
+    if (s.plot.target != PlotTarget::picture) problem(command, "the plot device was left on PostScript");
+    if (s.plot.page.pending_segments < 0) problem(command, "negative pending segments");
     // A well-formed trail store is never refused by a drawing.
     if (s.trails_present != 1) problem(command, "trails switched off");
     if (drawing || command.rfind("ps", 0) == 0) {
@@ -147,7 +147,7 @@ struct CheckingConsole : ScriptConsole {
 struct RandomRun {
   ScratchFolder folder;
   CheckingConsole console;
-  Session session{console};
+  Session session;
   int status = -1;
 };
 
@@ -238,7 +238,7 @@ TEST_P(RandomSession, EveryCommandAnswersAndEveryPageRenders) {
 
   r.console.session = &r.session;
   r.session.folder = r.folder.path;
-  r.status = run_session(r.session);
+  r.status = run_session(r.session, r.console);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.console.next, lines.size()) << "the session stopped answering";
   for (const std::string& p : r.console.problems) ADD_FAILURE() << p;

@@ -36,7 +36,7 @@ std::string printed_scale(double vx, double vy, double vz, double tx, double ty,
   Scene scene;
   scene.look(vx, vy, vz, tx, ty, tz, 4);
   compute_view_basis(scene.s.basis, scene.s.view);
-  print_heading_scale(scene.s);
+  print_heading_scale(scene.console, scene.s.view, scene.s.basis, scene.s.field_half_width);
   return scene.console.output;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "base/fatal.h"
 #include "render/scan_lines.h"
 #include "support/scene.h"
 
@@ -96,7 +97,7 @@ TEST(HorizonClipper, Segments) {
     ClipScene scene;
     HorizonClipper& h = scene.s.clipper;
     if (c.horizon) c.horizon(h);
-    draw_hidden_segment(scene.s, c.x1, c.y1, 7, c.x2, c.y2, 9);
+    draw_hidden_segment(scene.s.clipper, scene.s.plot, c.x1, c.y1, 7, c.x2, c.y2, 9);
     EXPECT_EQ(scene.drawn(), c.drawn);
     EXPECT_EQ(h.segment_off_right, c.off_right);
     EXPECT_EQ(h.line_above_screen, c.above_screen);
@@ -152,7 +153,7 @@ TEST(HorizonClipper, Coverage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClipScene scene;
-    for (const Seg& g : c.segments) draw_hidden_segment(scene.s, g.x1, g.y1, g.d1, g.x2, g.y2, g.d2);
+    for (const Seg& g : c.segments) draw_hidden_segment(scene.s.clipper, scene.s.plot, g.x1, g.y1, g.d1, g.x2, g.y2, g.d2);
     EXPECT_EQ(scene.s.clipper.coverage[c.column][c.row], c.value);
   }
 }
@@ -160,9 +161,14 @@ TEST(HorizonClipper, Coverage) {
 TEST(HorizonClipper, HorizonBelowTheGridIsFatal) {
   ClipScene scene;
   scene.s.clipper.horizon[8] = 480;
-  EXPECT_ANY_THROW(mark_coverage(scene.s, 0, 15, 1));
-  EXPECT_EQ(scene.console.output, "\nerror # 1, press enter to exit");
-  EXPECT_EQ(scene.s.error_code, 1);
+  try {
+    mark_coverage(scene.s.clipper, 0, 15, 1);
+    ADD_FAILURE() << "no fatal error";
+  } catch (const FatalError& fatal) {
+    // The session shows it as "\nerror # 1, press enter to exit".
+    EXPECT_EQ(fatal.code, error_coverage_row);
+    EXPECT_EQ(fatal.message, "");
+  }
 }
 
 TEST(HorizonClipper, Reset) {

@@ -15,14 +15,9 @@
 #include "render/scan_lines.h"
 #include "render/view_quadrant.h"
 #include "support/scene.h"
+#include "support/text_count.h"
 
 namespace {
-std::size_t count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 // A flat grid of nx x ny posts at height 0 seen from the south, far back and
 // high enough for all of it to lie inside the frame.
 struct NorthScene : Scene {
@@ -80,11 +75,11 @@ TEST(DirectRenderer, CellsTakeEveryStepthPostAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NorthScene scene(c.nx, c.ny, c.skip);
-    draw_terrain_direct(scene.s);
+    draw_terrain_direct(scene.drawing());
     const std::string drawn = scene.drawn();
     EXPECT_EQ(drawn.substr(0, 3), "C 7");
-    EXPECT_EQ(count(drawn, "M "), c.cells);
-    EXPECT_EQ(count(drawn, "L "), 4 * c.cells);
+    EXPECT_EQ(occurrences(drawn, "M "), c.cells);
+    EXPECT_EQ(occurrences(drawn, "L "), 4 * c.cells);
     // The heading scale is printed on the console all the same.
     EXPECT_EQ(scene.console.output.size(), 80u);
   }
@@ -98,8 +93,8 @@ TEST(DirectRenderer, EndsAtTheFirstLineWithoutACellOnceOneWasDrawn) {
   scene.grid(3, 7, [](int, int k) { return k == 2 || k == 3 ? 32000 : 0; });
   scene.look(3, -30, 10, 3, 9, 0, 0);
   scene.record();
-  draw_terrain_direct(scene.s);
-  EXPECT_EQ(count(scene.drawn(), "M "), 6u);
+  draw_terrain_direct(scene.drawing());
+  EXPECT_EQ(occurrences(scene.drawn(), "M "), 6u);
 }
 
 TEST(HiddenRenderer, SegmentsTaken) {
@@ -118,10 +113,10 @@ TEST(HiddenRenderer, SegmentsTaken) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NorthScene scene(c.nx, c.ny, c.skip);
-    draw_hidden_view(scene.s);
+    draw_hidden_view(scene.drawing());
     const std::string drawn = scene.drawn();
     EXPECT_EQ(drawn.substr(0, 3), "C 7");
-    EXPECT_EQ(count(drawn, "L "), c.moves) << drawn;
+    EXPECT_EQ(occurrences(drawn, "L "), c.moves) << drawn;
     EXPECT_EQ(scene.console.output.size(), 80u);
   }
 }
@@ -136,7 +131,7 @@ TEST(HiddenRenderer, StopsAtTheFirstLineWhollyAboveTheScreen) {
   scene.grid(3, 5, [](int, int k) { return k == 1 || k == 2 ? 400 : 0; });
   scene.look(3, -30, 10, 3, 6, 0, 0);
   scene.record();
-  draw_hidden_view(scene.s);
+  draw_hidden_view(scene.drawing());
   EXPECT_EQ(scene.s.clipper.line_above_screen, 1);
   EXPECT_EQ(scene.s.scan.line_y[1][0], 6.0f);  // row 2 in the current slot
   EXPECT_EQ(scene.s.scan.line_y[0][0], 3.0f);  // row 1 in the previous one
@@ -149,25 +144,26 @@ TEST(HiddenRenderer, PointsBehindTheEyeAreSkipped) {
   scene.grid(5, 9, [](int, int) { return 0; });
   scene.look(6, 12, 1, 6, 24, 0, 0);
   scene.record();
-  draw_hidden_view(scene.s);
+  draw_hidden_view(scene.drawing());
   const std::string drawn = scene.drawn();
-  EXPECT_GT(count(drawn, "L "), 0u);
+  EXPECT_GT(occurrences(drawn, "L "), 0u);
   EXPECT_EQ(drawn.find("12345"), std::string::npos);
   // The nearest row on its own: every point behind, nothing drawn.
   Scene near;
   near.grid(5, 9, [](int, int) { return 0; });
   near.look(6, 12, 1, 6, 24, 0, 0);
   near.record();
-  choose_view_quadrant(near.s.quadrant, near.s.view, near.s.map);
-  compute_view_basis(near.s.basis, near.s.view);
-  reset_horizon_and_coverage(near.s.clipper);
-  fill_scan_line(near.s, 0, 8);
-  project_line(near.s, 0);
+  SceneRecords& r = near.s;
+  choose_view_quadrant(r.quadrant, r.view, r.map);
+  compute_view_basis(r.basis, r.view);
+  reset_horizon_and_coverage(r.clipper);
+  fill_scan_line(r.scan, r.quadrant, r.map, r.arena, r.view, 0, 8);
+  project_line(r.scan, r.basis, r.view, r.field_half_width, r.quadrant.scan_point_count, 0);
   for (int p = 0; p < 5; ++p) {
     EXPECT_EQ(near.s.scan.line_sx[0][p], behind_marker_x) << p;
     EXPECT_EQ(near.s.scan.line_sy[0][p], behind_marker_y) << p;
   }
-  draw_first_line(near.s);
+  draw_first_line(r.clipper, r.plot, r.scan, r.quadrant.scan_point_count, r.view.step);
   EXPECT_EQ(near.drawn(), "");
 }
 
@@ -192,7 +188,8 @@ TEST(Renderers, ViewsWithoutADirectionDrawNoTerrain) {
       scene.grid(5, 5, [](int i, int k) { return 10 * i + k; });
       scene.look(c.vx, c.vy, c.vz, 6, 6, 0, 0);
       scene.record();
-      if (mode == 0) draw_hidden_view(scene.s); else draw_terrain_direct(scene.s);
+      DrawingRecords d = scene.drawing();
+      if (mode == 0) draw_hidden_view(d); else draw_terrain_direct(d);
       EXPECT_EQ(scene.drawn(), "C 7");
       EXPECT_EQ(scene.console.output, std::string(80, ' '));
     }
@@ -203,9 +200,10 @@ TEST(Renderers, ScreenDrawingShowsThePictureAndPostScriptLeavesItAlone) {
   for (int mode = 0; mode < 2; ++mode) {
     SCOPED_TRACE(mode == 0 ? "hidden-line" : "direct");
     NorthScene scene(6, 6, 0);
-    Session& s = scene.s;
-    s.plot.to_postscript = 0;
-    if (mode == 0) draw_hidden_view(s); else draw_terrain_direct(s);
+    SceneRecords& s = scene.s;
+    DrawingRecords d = scene.drawing();
+    s.plot.target = PlotTarget::picture;
+    if (mode == 0) draw_hidden_view(d); else draw_terrain_direct(d);
     EXPECT_TRUE(s.display.graphics);
     EXPECT_FALSE(s.display.capture_text);
     const auto lit = std::count_if(s.display.pixels.begin(), s.display.pixels.end(),
@@ -216,7 +214,7 @@ TEST(Renderers, ScreenDrawingShowsThePictureAndPostScriptLeavesItAlone) {
     // A page of the same view: the picture stays as it was.
     const auto before = s.display.pixels;
     scene.record();
-    if (mode == 0) draw_hidden_view(s); else draw_terrain_direct(s);
+    if (mode == 0) draw_hidden_view(d); else draw_terrain_direct(d);
     EXPECT_EQ(s.display.pixels, before);
     EXPECT_FALSE(s.display.capture_text);
     EXPECT_NE(scene.psout(), "");
@@ -226,10 +224,11 @@ TEST(Renderers, ScreenDrawingShowsThePictureAndPostScriptLeavesItAlone) {
 TEST(Renderers, CoverageBelongsToTheHiddenLineDrawing) {
   NorthScene scene(6, 6, 0);
   HorizonClipper& c = scene.s.clipper;
+  DrawingRecords d = scene.drawing();
   c.coverage[3][3] = 77;
-  draw_terrain_direct(scene.s);  // the trails after "f" test against what "v" left
+  draw_terrain_direct(d);  // the trails after "f" test against what "v" left
   EXPECT_EQ(c.coverage[3][3], 77);
-  draw_hidden_view(scene.s);     // every hidden-line drawing starts afresh
+  draw_hidden_view(d);     // every hidden-line drawing starts afresh
   EXPECT_EQ(c.coverage[3][3], 0);
   EXPECT_NE(c.coverage[40][59], 0);
 }
@@ -237,28 +236,26 @@ TEST(Renderers, CoverageBelongsToTheHiddenLineDrawing) {
 TEST(Renderers, TextPrintedDuringAScreenDrawingGoesIntoThePicture) {
   // Records, for every piece of console text, whether the display was
   // taking text into the picture at that moment.
-  struct CaptureConsole : Console {
+  struct CaptureText : TextSink {
     const Display* display = nullptr;
     std::string flags;
     void write(std::string_view) override { flags += display->capture_text ? 'p' : 'c'; }
-    bool read_line(std::string&) override { return false; }
-  } console;
-  Session s(console);
-  console.display = &s.display;
-  init_arena(s.arena);
-  s.map.nx = s.map.ny = 6;
-  for (int i = 0; i < 6; ++i) {
-    for (int k = 0; k < 6; ++k) grid_put(s, static_cast<i16>(i), static_cast<i16>(k), 0);
-  }
+  } text;
+  Scene scene;
+  SceneRecords& s = scene.s;
+  text.display = &s.display;
+  scene.grid(6, 6, [](int, int) { return 0; });
   s.view.view_x = 7.5, s.view.view_y = -300, s.view.view_z = 200;
   s.view.target_x = 7.5, s.view.target_y = 7.5;
-  ScratchFolder folder;
-  s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
+  DrawingRecords d{s.map,     s.arena,  s.view,   s.field_half_width, s.quadrant, s.basis,
+                   s.scan,    s.clipper, s.trails, s.trails_present, s.plot,  text};
 
-  draw_hidden_view(s);
-  draw_terrain_direct(s);
-  EXPECT_EQ(console.flags, "pp");  // the two heading scales, in the picture
+  draw_hidden_view(d);
+  draw_terrain_direct(d);
+  EXPECT_EQ(text.flags, "pp");  // the two heading scales, in the picture
   EXPECT_FALSE(s.display.capture_text);
-  write_ps_page(s);
-  EXPECT_EQ(console.flags, "ppc");  // a page's scale goes to the console only
+  begin_ps_page(s.plot);
+  draw_terrain_direct(d);
+  end_ps_page(s.plot, text);
+  EXPECT_EQ(text.flags, "ppc");  // a page's scale goes to the console only
 }

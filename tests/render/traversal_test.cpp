@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/fatal.h"
 #include "render/scan_lines.h"
 #include "render/view_quadrant.h"
 #include "support/scene.h"
@@ -50,7 +51,7 @@ struct TraversalScene : Scene {
   std::string posts(int quadrant, int line) {
     s.quadrant.view_quadrant = static_cast<i16>(quadrant);
     s.quadrant.scan_point_count = quadrant % 2 == 1 ? s.map.ny : s.map.nx;
-    fill_scan_line(s, 1, static_cast<i16>(line));
+    fill_scan_line(s.scan, s.quadrant, s.map, s.arena, s.view, 1, static_cast<i16>(line));
     std::string out;
     for (int p = 0; p < s.quadrant.scan_point_count; ++p) {
       const int i = static_cast<int>(s.scan.line_x[1][p] / 3), k = static_cast<int>(s.scan.line_y[1][p] / 3);
@@ -85,14 +86,16 @@ TEST(FillScanLine, OrderOfPosts) {
 
 TEST(FillScanLine, HeightsDistancesAndUntouchedPoints) {
   Scene scene;
-  Session& s = scene.s;
+  SceneRecords& s = scene.s;
   scene.grid(3, 2, [](int i, int k) { return i == 1 && k == 0 ? -70 : (i == 2 ? 1234 : 0); });
-  s.map.x_origin = -40;  // column 0 at internal x 4
+  s.map.x_origin = -40;  // column 0 at internal x 4, as the loader sets it
+  s.map.area_x_min = 4;
+  auto fill = [&s](i16 slot, i16 line) { fill_scan_line(s.scan, s.quadrant, s.map, s.arena, s.view, slot, line); };
   scene.look(4, 0, 0, 10, 0, 0, 0);
   s.quadrant.view_quadrant = 2;
   s.quadrant.scan_point_count = 3;
   s.scan.line_x[0][3] = 99.0f;
-  fill_scan_line(s, 0, 1);  // row 0: columns 0, 1, 2
+  fill(0, 1);  // row 0: columns 0, 1, 2
   EXPECT_FLOAT_EQ(s.scan.line_x[0][0], 4.0f);
   EXPECT_FLOAT_EQ(s.scan.line_z[0][1], -7.0f);       // a negative post
   EXPECT_EQ(s.scan.line_z[0][2], static_cast<float>(123.4));
@@ -102,14 +105,20 @@ TEST(FillScanLine, HeightsDistancesAndUntouchedPoints) {
 
   // 40000.7 units away keeps only the low 16 bits: 40000 - 65536.
   scene.look(4 - 40000.7, 0, 0, 10, 0, 0, 0);
-  fill_scan_line(s, 0, 1);
+  fill(0, 1);
   EXPECT_EQ(s.scan.line_dist[0][0], -25536);
 }
 
 TEST(FillScanLine, ImpossibleQuadrantIsFatal) {
   TraversalScene scene;
-  scene.s.quadrant.view_quadrant = 0;
-  EXPECT_ANY_THROW(fill_scan_line(scene.s, 0, 0));
-  EXPECT_EQ(scene.console.output, "bad dire\nerror # 5, press enter to exit");
-  EXPECT_EQ(scene.s.error_code, 5);
+  SceneRecords& s = scene.s;
+  s.quadrant.view_quadrant = 0;
+  try {
+    fill_scan_line(s.scan, s.quadrant, s.map, s.arena, s.view, 0, 0);
+    ADD_FAILURE() << "no fatal error";
+  } catch (const FatalError& fatal) {
+    // The session shows it as "bad dire\nerror # 5, press enter to exit".
+    EXPECT_EQ(fatal.code, error_bad_direction);
+    EXPECT_EQ(fatal.message, "bad dire");
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 
 namespace {
 const std::string prolog =
@@ -26,12 +27,6 @@ struct DrawRun : SessionRun {
     return out.substr(out.size() - std::min(n, out.size()));
   }
 };
-
-std::size_t count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
-  return n;
-}
 }  // namespace
 
 TEST(DrawingCommands, WhereTheLoopGoesOn) {
@@ -49,10 +44,10 @@ TEST(DrawingCommands, WhereTheLoopGoesOn) {
     EXPECT_EQ(r.session.render_mode, c.render_mode);
     if (c.status_after) {
       EXPECT_EQ(r.tail(16), "enter a command:");
-      EXPECT_EQ(count(r.console.output, "enter a command:"), 2u);
+      EXPECT_EQ(occurrences(r.console.output, "enter a command:"), 2u);
     } else {
       // The scale is the last thing printed: no status, no prompt.
-      EXPECT_EQ(count(r.console.output, "enter a command:"), 1u);
+      EXPECT_EQ(occurrences(r.console.output, "enter a command:"), 1u);
       const std::string scale = r.tail(80);
       EXPECT_NE(scale.find("0 "), std::string::npos) << scale;
     }
@@ -81,8 +76,8 @@ TEST(DrawingCommands, PagesReRunTheLatestRenderer) {
 
   DrawRun twice({"ps", "f", "ps"});
   const std::string text = twice.psout();
-  EXPECT_EQ(count(text, "%!PS-Adobe-2.0"), 1u);
-  EXPECT_EQ(count(text, "showpage\n"), 2u);
+  EXPECT_EQ(occurrences(text, "%!PS-Adobe-2.0"), 1u);
+  EXPECT_EQ(occurrences(text, "showpage\n"), 2u);
   EXPECT_EQ(text, hidden.psout() + direct.psout().substr(prolog.size()));
   EXPECT_EQ(text.substr(text.size() - 12), " n showpage\n");
 }
@@ -103,7 +98,7 @@ TEST(DrawingCommands, ViewsWithoutADirectionLetTheSessionGoOn) {
     DrawRun r({"v", "f", "ps", "v", "sh"}, map);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.psout(), prolog + ".5 .5 .5 c\nshowpage\n");
-    EXPECT_EQ(count(r.console.output, std::string(80, ' ')), 4u);
+    EXPECT_EQ(occurrences(r.console.output, std::string(80, ' ')), 4u);
     EXPECT_EQ(r.tail(16), "enter a command:");
     for (std::uint8_t p : r.session.display.pixels) ASSERT_EQ(p, 0);
   }

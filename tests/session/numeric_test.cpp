@@ -1,5 +1,5 @@
 // The narrowing helpers at and beyond the edges of their ranges.
-#include "session/numeric.h"
+#include "base/numeric.h"
 
 #include <gtest/gtest.h>
 

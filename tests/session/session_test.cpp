@@ -6,6 +6,7 @@
 
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 
 namespace {
 const std::string banner = "ridgeview terrain viewer\n";
@@ -21,12 +22,6 @@ struct LoopRun : SessionRun {
     run(typed);
   }
 };
-
-std::size_t count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 }  // namespace
 
 TEST(Session, StartUpDialogueAndQuit) {
@@ -116,9 +111,9 @@ TEST(CommandInterpreter, RejectedAndAcceptedLines) {
     SCOPED_TRACE(c.line);
     LoopRun r({c.line});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(count(r.console.output, "ERROR, try again\n"), c.rejected ? 1u : 0u);
+    EXPECT_EQ(occurrences(r.console.output, "ERROR, try again\n"), c.rejected ? 1u : 0u);
     // Every line returns to the top: two status blocks in all.
-    EXPECT_EQ(count(r.console.output, "enter a command:"), 2u);
+    EXPECT_EQ(occurrences(r.console.output, "enter a command:"), 2u);
   }
 }
 
@@ -128,8 +123,8 @@ TEST(CommandInterpreter, OverlongLineKeepsItsFirst81Characters) {
   const std::string line = "sh" + std::string(79, ' ') + "q";
   LoopRun r({line, "sh", std::string(10000, 'x')});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(count(r.console.output, "enter a command:"), 4u);
-  EXPECT_EQ(count(r.console.output, "ERROR, try again\n"), 1u);
+  EXPECT_EQ(occurrences(r.console.output, "enter a command:"), 4u);
+  EXPECT_EQ(occurrences(r.console.output, "ERROR, try again\n"), 1u);
 }
 
 TEST(FatalError, InputThatEndsDuringTheWait) {
@@ -140,4 +135,70 @@ TEST(FatalError, InputThatEndsDuringTheWait) {
   r.run({"map", ""});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.console.output.substr(r.console.output.size() - 31), "\nerror # 2, press enter to exit");
+}
+
+TEST(Session, FedOneLineAtATime) {
+  // A presenter that shows the picture as a word in the console text, as the
+  // terminal picture does: it must follow the drawing's own text.
+  struct WordPresenter : Presenter {
+    TextSink* text = nullptr;
+    void show(const Display&) override { text->write("[picture]"); }
+    void text_mode() override { text->write("[text mode]"); }
+  } presenter;
+  ScratchFolder folder;
+  folder.write("map", flat_map(5, 5).bytes());
+  MapFixture too_many_rows = flat_map(2, 2);
+  too_many_rows.y_last = 401 * 30;
+  folder.write("rows", too_many_rows.bytes());
+  const std::string status_end = "skip=4\nenter q to quit\nenter a command:";
+  struct Step {
+    const char* line;   // nullptr: the input ends
+    std::string begin;  // what the step printed starts with...
+    std::string end;    // ... and ends with
+    bool ended;
+    int status;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;  // after session_start, whose step is checked first
+  } cases[] = {
+      {"a drawing, the status, q, and a line after the end",
+       {{"map", trail_prompt, trail_prompt, false, 0},
+        {"", "can't open , no trails", status_end, false, 0},
+        {"v", "", "[picture]", false, 0},
+        {"sh", "southwest corner", status_end, false, 0},
+        {"q", "[text mode]", "[text mode]", true, 0},
+        {"sh", "", "", true, 0},
+        {nullptr, "", "", true, 0}}},
+      {"a fatal error waits for the next line",
+       {{"rows", trail_prompt, trail_prompt, false, 0},
+        {"", "can't open ", "ny YD 402 400\nerror # 2, press enter to exit", false, 0},
+        {"any line", "[text mode]", "[text mode]", true, 2}}},
+      {"the input ends during the fatal error's wait",
+       {{"rows", trail_prompt, trail_prompt, false, 0},
+        {"", "can't open ", "\nerror # 2, press enter to exit", false, 0},
+        {nullptr, "[text mode]", "[text mode]", true, 2}}},
+      {"a failed start ends at once",
+       {{"nothere", "can't open nothere\n", "can't open nothere\n", true, 1},
+        {"more", "", "", true, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    s.folder = folder.path;
+    presenter.text = &s.text;
+    s.display.presenter = &presenter;
+    const SessionStep first = session_start(s);
+    EXPECT_EQ(first.printed, banner + map_prompt);
+    EXPECT_FALSE(first.ended);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.line ? step.line : "(end of input)");
+      const SessionStep got = step.line ? session_feed(s, step.line) : session_end_of_input(s);
+      EXPECT_EQ(got.printed.substr(0, step.begin.size()), step.begin);
+      ASSERT_GE(got.printed.size(), step.end.size());
+      EXPECT_EQ(got.printed.substr(got.printed.size() - step.end.size()), step.end);
+      EXPECT_EQ(got.ended, step.ended);
+      EXPECT_EQ(got.status, step.status);
+    }
+  }
 }

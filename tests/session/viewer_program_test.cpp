@@ -12,6 +12,7 @@
 
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 #include "support/virtual_display.h"
 
 namespace {
@@ -30,12 +31,6 @@ std::string command_output(const std::string& command) {
   while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
   pclose(pipe);
   return out;
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 // The session of the given lines run in this process without any presenter:
@@ -72,7 +67,7 @@ struct Terminal {
   // Waits until the screen holds the text the given number of times.
   bool shows(const std::string& text, std::size_t times = 1) const {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      if (count(screen(), text) >= times) return true;
+      if (occurrences(screen(), text) >= times) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -146,10 +141,10 @@ TEST(ViewerProgram, OnATerminalUpArrowRepeatsThePreviousCommand) {
   terminal.keys("Enter");
   ASSERT_TRUE(terminal.shows("enter q to quit", 4)) << terminal.screen();
   const std::string screen = terminal.screen();
-  EXPECT_EQ(count(screen, "enter a command:sh\n"), 1u) << screen;
-  EXPECT_EQ(count(screen, "ERROR, try again"), 2u) << "the edited line was not sh\n" << screen;
-  EXPECT_EQ(count(screen, "give map data file name:map\n"), 1u) << screen;
-  EXPECT_EQ(count(screen, "enter a command:xyz\n"), 2u) << "the prompt was printed twice or lost\n" << screen;
+  EXPECT_EQ(occurrences(screen, "enter a command:sh\n"), 1u) << screen;
+  EXPECT_EQ(occurrences(screen, "ERROR, try again"), 2u) << "the edited line was not sh\n" << screen;
+  EXPECT_EQ(occurrences(screen, "give map data file name:map\n"), 1u) << screen;
+  EXPECT_EQ(occurrences(screen, "enter a command:xyz\n"), 2u) << "the prompt was printed twice or lost\n" << screen;
   terminal.line("q");
   EXPECT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
 }

@@ -1,16 +1,28 @@
 #include "support/scene.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "output/display.h"
+#include "output/postscript_page.h"
 
 Scene::Scene() {
   init_arena(s.arena);
-  s.folder = folder.path;
-  s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
-  s.field_half_width = 0.3f;
+  psout_stream = open_memstream(&psout_bytes, &psout_size);
+  s.plot.page.file = psout_stream;
+  s.plot.display = &s.display;
+}
+
+Scene::~Scene() {
+  std::fclose(psout_stream);
+  std::free(psout_bytes);
+}
+
+DrawingRecords Scene::drawing() {
+  return DrawingRecords{s.map,     s.arena,  s.view,           s.field_half_width, s.quadrant, s.basis,
+                        s.scan,    s.clipper, s.trails, s.trails_present, s.plot,  console};
 }
 
 void Scene::grid(int nx, int ny, const std::function<int(int, int)>& height) {
@@ -20,7 +32,7 @@ void Scene::grid(int nx, int ny, const std::function<int(int, int)>& height) {
   s.map.y_last = 30 * (ny - 1);
   for (int i = 0; i < nx; ++i) {
     for (int k = 0; k < ny; ++k) {
-      grid_put(s, static_cast<i16>(i), static_cast<i16>(k), static_cast<i16>(height(i, k)));
+      grid_put(s.arena, s.grid, s.map, static_cast<i16>(i), static_cast<i16>(k), static_cast<i16>(height(i, k)));
     }
   }
 }
@@ -35,14 +47,20 @@ void Scene::look(double view_x, double view_y, double view_z, double target_x, d
 }
 
 void Scene::record() {
-  s.plot.to_postscript = 1;
-  s.plot.ps_scale = 1.0;
-  s.plot.ps_offset = 0.0;
+  s.plot.target = PlotTarget::postscript;
+  s.plot.page.scale = 1.0;
+  s.plot.page.offset = 0.0;
+}
+
+void Scene::write_page(void (*renderer)(const DrawingRecords&)) {
+  begin_ps_page(s.plot);
+  renderer(drawing());
+  end_ps_page(s.plot, console);
 }
 
 std::string Scene::psout() {
-  std::fflush(s.ps_file.get());
-  return folder.read("psout");
+  std::fflush(psout_stream);
+  return std::string(psout_bytes, psout_size);
 }
 
 std::string Scene::drawn() {

@@ -1,19 +1,56 @@
-// A session whose records are filled in code, without the start-up
-// dialogue: a grid, a view and a psout in a scratch file. Drawings made in
+// Records filled in code, without a session or its start-up dialogue: a
+// grid, a view, a picture and a psout kept in memory. Drawings made in
 // recording mode read back as short strings of primitives.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <string>
 
-#include "support/session_runner.h"
+#include "base/text_sink.h"
+#include "output/display.h"
+#include "output/plot_device.h"
+#include "render/drawing.h"
+#include "render/horizon_state.h"
+#include "render/scan_lines.h"
+#include "render/view_basis.h"
+#include "render/view_quadrant.h"
+#include "terrain/map_file.h"
+#include "terrain/terrain_grid.h"
+#include "trails/trail_store.h"
+#include "view/view_geometry.h"
+
+// The records a drawing works on, one of each, named as the session names
+// them.
+struct SceneRecords {
+  MapHeader map;
+  FarArena arena;
+  TerrainGrid grid;
+  GridTransform transform;
+  ViewGeometry view;
+  ViewQuadrant quadrant;
+  ScanLines scan;
+  ViewBasis basis;
+  HorizonClipper clipper;
+  PlotDevice plot;
+  TrailStore trails;
+  Display display;
+  i16 trails_present = 0;
+  float field_half_width = 0.3f;
+};
 
 struct Scene {
-  ScratchFolder folder;
-  ScriptConsole console;
-  Session s{console};
+  TextLog console;  // what the drawings print
+  SceneRecords s;
 
-  // An empty 640 x 480 picture, psout open for writing, field_half_width 0.3.
+  // An empty region, psout open for writing in memory, field_half_width 0.3,
+  // the plot device drawing on the picture.
   Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The records as a drawing takes them, printing into console.
+  DrawingRecords drawing();
 
   // An nx x ny grid with column 0 and row 0 at internal (0, 0), posts 3 apart,
   // post (i, k) = height(i, k) map units.
@@ -27,6 +64,9 @@ struct Scene {
   // mapping (page x = screen row, page y = screen column, one point per pixel).
   void record();
 
+  // One page of the view drawn by the renderer, framed as "ps" frames it.
+  void write_page(void (*renderer)(const DrawingRecords&));
+
   // Everything written to psout so far.
   std::string psout();
 
@@ -34,4 +74,9 @@ struct Scene {
   // the palette index whose PostScript colour was written), "S" (stroke),
   // "P" (showpage), separated by blanks.
   std::string drawn();
+
+ private:
+  char* psout_bytes = nullptr;  // the memory stream's buffer
+  std::size_t psout_size = 0;
+  std::FILE* psout_stream = nullptr;
 };

@@ -37,7 +37,7 @@ bool ScratchFolder::exists(const std::string& name) const {
 void SessionRun::run(const std::vector<std::string>& lines) {
   console.lines = lines;
   session.folder = folder.path;
-  status = run_session(session);
+  status = run_session(session, console);
   // The process exit would flush psout; the session object lives on here.
   if (session.ps_file) std::fflush(session.ps_file.get());
 }

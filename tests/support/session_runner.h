@@ -35,10 +35,11 @@ struct ScratchFolder {
 struct SessionRun {
   ScratchFolder folder;
   ScriptConsole console;
-  Session session{console};
+  Session session;
   int status = -1;
 
-  // Runs the session on the typed lines; files resolve in the folder.
+  // Runs the session on the typed lines, as the program's console loop
+  // does; files resolve in the folder.
   void run(const std::vector<std::string>& lines);
   std::string psout() const { return folder.read("psout"); }
 };

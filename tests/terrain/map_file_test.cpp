@@ -108,7 +108,7 @@ TEST(LoadMapFile, PostsLandInTheRegion) {
   const Session& s = r.session;
   const int expected[3][2] = {{5, -7}, {300, 32767}, {-32768, 1}};
   for (i16 i = 0; i < 3; ++i)
-    for (i16 k = 0; k < 2; ++k) EXPECT_EQ(grid_get(s, i, k), expected[i][k]) << i << "," << k;
+    for (i16 k = 0; k < 2; ++k) EXPECT_EQ(grid_get(s.arena, s.map, i, k), expected[i][k]) << i << "," << k;
   EXPECT_EQ(s.grid.grid_last, s.arena.arena_base + 2 * 5);
   EXPECT_EQ(s.map.area_x_max, 6.0);
   EXPECT_EQ(s.view.view_z_feet, 2000.0);

@@ -9,7 +9,7 @@
 
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
-#include "trails/trail_drawing.h"
+#include "render/trail_drawing.h"
 #include "trails/trail_store.h"
 
 namespace {
@@ -194,9 +194,10 @@ TEST(TrailFile, DrawingReadsTheStoreInStep) {
   s.basis.right[0] = 1;
   s.basis.up[2] = 1;
   display_graphics_mode(s.display);
-  r.console.output.clear();
-  draw_trails(s);
-  EXPECT_EQ(r.console.output, "");
+  TextLog text;
+  draw_trails(DrawingRecords{s.map, s.arena, s.view, s.field_half_width, s.quadrant, s.basis, s.scan,
+                             s.clipper, s.trails, s.trails_present, s.plot, text});
+  EXPECT_EQ(text.output, "");
   EXPECT_EQ(s.trails_present, 1);
   EXPECT_EQ(s.display.colour, 12);
 }

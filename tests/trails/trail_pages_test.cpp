@@ -18,7 +18,8 @@
 #include "support/golden.h"
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
-#include "trails/trail_drawing.h"
+#include "support/text_count.h"
+#include "render/trail_drawing.h"
 #include "trails/trail_store.h"
 
 namespace {
@@ -69,7 +70,7 @@ struct TrailRun : SessionRun {
       for (i16 x = trail_get(session.arena, store); x != 2; x = trail_get(session.arena, store)) {
         const i16 y = trail_get(session.arena, store);
         const i16 z = trail_get(session.arena, store);
-        piece.points.push_back(project_trail_point(session, x, y, z));
+        piece.points.push_back(project_trail_point(session.map, session.basis, session.view, session.field_half_width, x, y, z));
       }
       all.push_back(piece);
     }
@@ -79,8 +80,8 @@ struct TrailRun : SessionRun {
   // The "m" or "l" line the page holds for a screen point.
   std::string page_line(TrailPoint p, const char* op) const {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %s\n", p.sy * session.plot.ps_scale + session.plot.ps_offset,
-                  p.sx * session.plot.ps_scale + session.plot.ps_offset, op);
+    std::snprintf(text, sizeof text, "%.2f %.2f %s\n", p.sy * session.plot.page.scale + session.plot.page.offset,
+                  p.sx * session.plot.page.scale + session.plot.page.offset, op);
     return text;
   }
 
@@ -109,12 +110,6 @@ struct TrailRun : SessionRun {
     return false;
   }
 };
-
-std::size_t count(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
-  return n;
-}
 
 // A 21 x 21 map of level ground 100 m high with a ridge 200 m high on rows 8
 // and 9 of its western half (columns 0 to 9); the eye stands 30 units south
@@ -157,10 +152,10 @@ TEST(TrailPages, GoldenPagesAfterHiddenLineAndDirectDrawings) {
     SCOPED_TRACE(n == 0 ? "hidden-line page" : "direct page");
     const std::string& page = pages[n];
     // Each trail colour starts a path of its own: what is pending is stroked first.
-    EXPECT_EQ(count(page, " n\n1 0 0 c\n"), 1u);
-    EXPECT_EQ(count(page, " n\n0 0 1 c\n"), 1u);
-    EXPECT_EQ(count(page, ".5 .5 .5 c\n"), 1u);
-    EXPECT_EQ(count(page, " c\n"), 3u);  // colour 1 writes none
+    EXPECT_EQ(occurrences(page, " n\n1 0 0 c\n"), 1u);
+    EXPECT_EQ(occurrences(page, " n\n0 0 1 c\n"), 1u);
+    EXPECT_EQ(occurrences(page, ".5 .5 .5 c\n"), 1u);
+    EXPECT_EQ(occurrences(page, " c\n"), 3u);  // colour 1 writes none
   }
   EXPECT_EQ(text, golden_text("trails", text));
 }

@@ -63,8 +63,8 @@ TEST(ShowStatus, DistanceIsTruncatedAndSaturates) {
     v.view_x = v.target_x + c.dx_feet * v.units_per_foot;
     v.view_y = v.target_y;
     v.view_z = v.target_z;
-    r.console.output.clear();
-    show_status(r.session);
-    EXPECT_NE(r.console.output.find(c.want), std::string::npos) << r.console.output;
+    TextLog text;
+    show_status(text, v, r.session.transform, r.session.map, r.session.arena);
+    EXPECT_NE(text.output.find(c.want), std::string::npos) << text.output;
   }
 }

@@ -71,7 +71,7 @@ TEST(ConfineTarget, PullsEachCoordinateToTheNearerBound) {
     v.target_lat = c.lat;
     v.target_x = c.x;
     v.target_y = c.y;
-    confine_target(r.session);
+    confine_target(r.session.view, r.session.transform);
     EXPECT_NEAR(v.target_x, c.want_x, 1e-9);
     EXPECT_NEAR(v.target_y, c.want_y, 1e-9);
   }
@@ -131,7 +131,7 @@ TEST(UpdateTargetZ, InterpolatesBetweenTheFourPosts) {
     LoadedMap r(m);
     r.view().target_x = c.x;
     r.view().target_y = c.y;
-    update_target_z(r.session);
+    update_target_z(r.session.view, r.session.map, r.session.arena);
     EXPECT_DOUBLE_EQ(r.view().target_z, c.want_z);
   }
 }

@@ -1,7 +1,7 @@
 // The bundled real example: its posts come back where they are through the
-// viewer's conversions, the viewer shows its true corners, and its trail
-// file, remade from the GPX track, follows the ridge crest and the valley
-// floor it was drawn along, and "v" draws the terrain and both trails.
+// viewer's conversions, the viewer shows its true corners, its trail file,
+// remade from the GPX tracks, follows the ridge crest and the two valley
+// floors they were drawn along, and "v" draws the terrain and the trails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,8 +96,11 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
   const std::string text = read_file(examples + "jacksboro.trails");
   EXPECT_EQ(trail_file_text(h, gpx), text);
 
-  // Every point lands on the map: on high ground for the crest, on low
-  // ground for the two valley floors.
+  // Every point of the trail file lands on the map, and every point drawn
+  // in the GPX file on the kind of ground it was drawn along: at the height
+  // of its feature, and on a crest (no lower than the posts 4 away on both
+  // sides in one of the four directions through it) or on a valley floor
+  // (no higher than them).
   std::vector<i16> posts;
   {
     const std::string bytes = read_file(examples + "jacksboro.map");
@@ -105,37 +108,56 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
       posts.push_back(static_cast<i16>(static_cast<unsigned char>(bytes[p]) |
                                        (static_cast<unsigned char>(bytes[p + 1]) << 8)));
   }
+  const auto post = [&](int i, int k) {
+    return posts[static_cast<std::size_t>(std::clamp(i, 0, h.nx - 1) * h.ny +
+                                          std::clamp(k, 0, h.ny - 1))];
+  };
   const auto trails = trails_of(text);
   ASSERT_EQ(trails.size(), 3u);
   const GridTransform t = grid_transform_of(h);
   struct Feature {
     const char* name;
     int low, high;  // metres
+    bool crest;     // else a valley floor
   };
-  const Feature features[] = {
-      {"ridge crest", 580, 1100}, {"valley floor", 230, 340}, {"stream valley", 330, 380}};
+  const Feature features[] = {{"ridge crest", 590, 1030, true},
+                              {"valley floor", 255, 325, false},
+                              {"stream valley", 350, 535, false}};
+  const int across[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  const auto grid_post = [&](std::pair<long long, long long> point, int& i, int& k) {
+    double x, y;
+    lonlat_to_grid(t, static_cast<double>(point.first) / 1e6,
+                   static_cast<double>(point.second) / 1e6, x, y);
+    i = static_cast<int>(std::lround(x / 3));
+    k = static_cast<int>(std::lround(y / 3));
+    return x >= h.area_x_min && x <= h.area_x_max && y >= h.area_y_min && y <= h.area_y_max;
+  };
+  ASSERT_EQ(gpx.size(), 3u);
   for (std::size_t f = 0; f < 3; ++f) {
     SCOPED_TRACE(features[f].name);
-    for (const auto& [lon, lat] : trails[f]) {
-      double x, y;
-      lonlat_to_grid(t, static_cast<double>(lon) / 1e6, static_cast<double>(lat) / 1e6, x, y);
-      ASSERT_GE(x, h.area_x_min);
-      ASSERT_LE(x, h.area_x_max);
-      ASSERT_GE(y, h.area_y_min);
-      ASSERT_LE(y, h.area_y_max);
-      const int i = static_cast<int>(std::lround(x / 3)), k = static_cast<int>(std::lround(y / 3));
-      const i16 z = posts[static_cast<std::size_t>(i * h.ny + k)];
+    int i = 0, k = 0;
+    for (const auto& point : trails[f]) EXPECT_TRUE(grid_post(point, i, k)) << i << " " << k;
+    EXPECT_GE(gpx[f].points.size(), 10u);
+    for (const auto& [lon, lat] : gpx[f].points) {
+      ASSERT_TRUE(grid_post(trail_point(h, lon, lat), i, k)) << i << " " << k;
+      const i16 z = post(i, k);
       EXPECT_GE(z, features[f].low) << i << " " << k;
       EXPECT_LE(z, features[f].high) << i << " " << k;
+      bool on_feature = false;
+      for (const auto& d : across) {
+        const i16 a = post(i + 4 * d[0], k + 4 * d[1]), b = post(i - 4 * d[0], k - 4 * d[1]);
+        on_feature = on_feature || (features[f].crest ? z >= a && z >= b : z <= a && z <= b);
+      }
+      EXPECT_TRUE(on_feature) << i << " " << k;
     }
   }
 }
 
 // The example drawn by "v": terrain over the whole picture and no complaint
 // about either file. The opening view looks north from 3 km south of the
-// centre: the stream valley (colour 12) lies in its frame, the ridge crest
-// and the eastern valley floor just off its sides; from 12 km south and
-// 30,000 feet higher those two show in their colours too (9 and 10).
+// centre: the stream valley (colour 12) crosses its frame, the ridge crest
+// and the eastern valley floor lie off its sides; from 12 km south and
+// 40,000 feet higher those two show in their colours (9 and 10).
 TEST(Example, HiddenLineViewShowsTerrainAndTrails) {
   struct Case {
     const char* name;
@@ -143,7 +165,7 @@ TEST(Example, HiddenLineViewShowsTerrainAndTrails) {
     std::vector<int> trail_colours;  // each drawn over more than 100 pixels
   } cases[] = {
       {"opening view", {}, {12}},
-      {"farther and higher", {"md 4", "mvu 30000"}, {9, 10, 12}},
+      {"farther and higher", {"md 4", "mvu 40000"}, {9, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,12 +1,12 @@
 // PNG output of the picture through libpng: an 8-bit indexed image of
 // 640 x 480 whose palette is the 16-colour palette of the display.
-#include "output/png_writer.h"
+#include "support/png_writer.h"
 
 #include <png.h>
 
 #include <cstdio>
 
-#include "session/session.h"
+#include "base/file.h"
 
 bool write_png(const Display& d, const std::string& path) {
   if (d.pixels.size() != static_cast<std::size_t>(picture_width) * picture_height) return false;

@@ -1,5 +1,5 @@
 // Writes the in-memory picture as a PNG file: palette indices with the
-// standard 16-colour palette, for tests and for looking at a drawing.
+// standard 16-colour palette, for tests that look at a drawing.
 #pragma once
 #include <string>
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "support/session_runner.h"
-#include "trails/trail_drawing.h"
+#include "support/scene.h"
+#include "render/trail_drawing.h"
 #include "trails/trail_store.h"
 
 namespace {
@@ -54,15 +54,10 @@ void set_basis(ViewBasis& b, double fx, double fy, double fz) {
   b.up[2] = to_float(r0 * f1 - r1 * f0);
 }
 
-// A session with a trail store, a view level toward the north from (1, 1, 1)
+// Records with a trail store, a view level toward the north from (1, 1, 1)
 // and the coverage grid filled with one distance.
-struct TrailScene {
-  ScratchFolder folder;
-  ScriptConsole console;
-  Session s{console};
-
+struct TrailScene : Scene {
   explicit TrailScene(const Words& words = {0}, i16 covered_at = 100) {
-    init_arena(s.arena);
     s.map.x_first = 500;
     s.map.x_origin = 300;
     s.map.y_first = 700;
@@ -80,18 +75,14 @@ struct TrailScene {
     s.trails_present = 1;
   }
 
-  // Switches the plot device to a PostScript page in the scratch folder;
-  // with scale 1 and no margin the page shows the pixels.
+  // Switches the plot device to a PostScript page; with scale 1 and no
+  // margin the page shows the pixels.
   void to_page(double scale = 1, double offset = 0) {
-    s.ps_file.reset(std::fopen(folder.file("psout").c_str(), "w"));
-    s.plot.to_postscript = 1;
-    s.plot.ps_scale = scale;
-    s.plot.ps_offset = offset;
+    s.plot.target = PlotTarget::postscript;
+    s.plot.page.scale = scale;
+    s.plot.page.offset = offset;
   }
-  std::string page() {
-    std::fflush(s.ps_file.get());
-    return folder.read("psout");
-  }
+  std::string page() { return psout(); }
 
   // The page of a unit-scale drawing as primitives: "M x y", "L x y",
   // "C colour" for a colour line, "n" for a stroke.
@@ -143,7 +134,7 @@ TEST(TrailDrawing, ProjectsStoreWords) {
     SCOPED_TRACE(c.name);
     TrailScene scene;
     set_basis(scene.s.basis, c.forward[0], c.forward[1], c.forward[2]);
-    const TrailPoint p = project_trail_point(scene.s, c.point[0], c.point[1], c.point[2]);
+    const TrailPoint p = project_trail_point(scene.s.map, scene.s.basis, scene.s.view, scene.s.field_half_width, c.point[0], c.point[1], c.point[2]);
     EXPECT_EQ(p.sx, c.sx);
     EXPECT_EQ(p.sy, c.sy);
     EXPECT_EQ(p.dist, c.d);
@@ -153,7 +144,7 @@ TEST(TrailDrawing, ProjectsStoreWords) {
 TEST(TrailDrawing, FarDistancesAreHeldAt32767) {
   TrailScene scene;
   scene.s.view.view_y = -40000;  // 40041 units south of the point
-  const TrailPoint p = project_trail_point(scene.s, A[0], A[1], A[2]);
+  const TrailPoint p = project_trail_point(scene.s.map, scene.s.basis, scene.s.view, scene.s.field_half_width, A[0], A[1], A[2]);
   EXPECT_EQ(p.dist, 32767);
 }
 
@@ -191,7 +182,7 @@ TEST(TrailDrawing, SegmentCoverageTest) {
     TrailScene scene({0}, 0);
     for (const Cell& cell : c.cells) scene.s.clipper.coverage[cell.column][cell.row] = cell.distance;
     scene.to_page();
-    draw_trail_segment(scene.s, c.p0, c.p1);
+    draw_trail_segment(scene.s.clipper, scene.s.plot, c.p0, c.p1);
     EXPECT_EQ(scene.primitives(), c.drawn);
   }
 }
@@ -229,7 +220,7 @@ TEST(TrailDrawing, WalksTheStore) {
     SCOPED_TRACE(c.name);
     TrailScene scene(c.store);
     scene.to_page();
-    draw_trails(scene.s);
+    draw_trails(scene.drawing());
     EXPECT_EQ(scene.primitives(), c.drawn);
     EXPECT_EQ(scene.console.output, c.message);
     EXPECT_EQ(scene.s.trails_present, c.message.empty() ? 1 : 0);
@@ -239,16 +230,16 @@ TEST(TrailDrawing, WalksTheStore) {
 TEST(TrailDrawing, EveryDrawingReadsTheStoreFromItsStart) {
   TrailScene scene(store_of({{1, 12}, A, B, {2, 0}}));
   scene.to_page();
-  draw_trails(scene.s);
+  draw_trails(scene.drawing());
   plot_forget_end_point(scene.s.plot);
-  draw_trails(scene.s);
+  draw_trails(scene.drawing());
   EXPECT_EQ(scene.primitives(), "C 12 M 320 240 L 626 240 n C 12 M 320 240 L 626 240");
 }
 
 TEST(TrailDrawing, PostScriptPageText) {
   TrailScene scene(store_of({{1, 9}, A, B, C, {2}, {1, 12}, B, {2, 0}}));
   scene.to_page(540.0 / 479.0, 36);
-  draw_trails(scene.s);
+  draw_trails(scene.drawing());
   EXPECT_EQ(scene.page(),
             "0 0 1 c\n"
             "306.56 396.75 m\n"
@@ -272,7 +263,7 @@ TEST(TrailDrawing, ScreenPictureShowsOnlyVisibleSegments) {
     // A and B three times as far: 30 and 31 units away.
     TrailScene scene(store_of({{1, 12}, at(0, 30, 0), at(9, 30, 0), {2, 0}}), c.covered_at);
     display_graphics_mode(scene.s.display);
-    draw_trails(scene.s);
+    draw_trails(scene.drawing());
     EXPECT_EQ(display_pixel(scene.s.display, 450, 240), c.pixel);
     EXPECT_EQ(scene.s.display.colour, 12);
   }

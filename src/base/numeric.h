@@ -11,6 +11,10 @@ using i16 = std::int16_t;
 using u16 = std::uint16_t;
 using i32 = std::int32_t;
 
+// Explicit float-to-double widening: the geometry is stored in float and
+// combined in double.
+inline double widen(float v) { return static_cast<double>(v); }
+
 // Stored as float: per-point geometry is kept in single precision. A finite
 // value beyond the float range becomes an infinity of its sign, as the
 // hardware rounds it, without relying on an out-of-range cast.

@@ -13,8 +13,8 @@
 
 #include "render/projection.h"
 #include "render/scan_lines.h"
-#include "support/session_runner.h"
-#include "trails/trail_drawing.h"
+#include "support/scene.h"
+#include "render/trail_drawing.h"
 #include "view/view_geometry.h"
 
 namespace {
@@ -35,7 +35,7 @@ const View views[] = {
     {"looking up", {10, 10, 5}, {40, 90, 60}},
 };
 
-void set_view(Session& s, const View& view) {
+void set_view(SceneRecords& s, const View& view) {
   ViewGeometry& v = s.view;
   v.view_x = view.eye[0], v.view_y = view.eye[1], v.view_z = view.eye[2];
   v.target_x = view.target[0], v.target_y = view.target[1], v.target_z = view.target[2];
@@ -74,8 +74,8 @@ struct Spread {
 }  // namespace
 
 TEST(TrailProjection, SamePixelAsTheHiddenLineProjectionInFrontOfTheEye) {
-  ScriptConsole console;
-  Session s(console);
+  Scene scene;
+  SceneRecords& s = scene.s;
   for (const View& view : views) {
     SCOPED_TRACE(view.name);
     set_view(s, view);
@@ -108,8 +108,8 @@ TEST(TrailProjection, TrailPointOnAPostLandsOnThePostsPixel) {
   // units north of the origin. A trail point whose store words put it on
   // post (i, k) at the post's height takes the post's pixel, as the
   // hidden-line drawing projects the scan-line point of that post.
-  ScriptConsole console;
-  Session s(console);
+  Scene scene;
+  SceneRecords& s = scene.s;
   s.map.x_first = 361020, s.map.x_origin = 360000;
   s.map.y_first = 3787050, s.map.y_origin = 3780000;
   const double x_base = (s.map.x_first - s.map.x_origin) / 10.0;
@@ -130,7 +130,7 @@ TEST(TrailProjection, TrailPointOnAPostLandsOnThePostsPixel) {
         const ScreenPoint post = project_point_hidden(s.basis, s.view, s.field_half_width, x, y, z);
         if (post.sx == behind_marker_x && post.sy == behind_marker_y) continue;
         ++in_front;
-        const TrailPoint t = project_trail_point(s, static_cast<i16>(30 * i), static_cast<i16>(30 * k),
+        const TrailPoint t = project_trail_point(s.map, s.basis, s.view, s.field_half_width, static_cast<i16>(30 * i), static_cast<i16>(30 * k),
                                                  static_cast<i16>(height));
         SCOPED_TRACE(testing::Message() << "post " << i << " " << k);
         expect_same_pixel(s.view, x, y, z, t, post);
