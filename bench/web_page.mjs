@@ -26,7 +26,7 @@ const browser = await puppeteer.launch({
 });
 
 const firstDrawing = [];
-let pageView = [];
+let pageView = [], coreView = [];
 for (let round = 0; round < Math.min(rounds, 7); ++round) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1400, height: 1000 });
@@ -34,16 +34,23 @@ for (let round = 0; round < Math.min(rounds, 7); ++round) {
   await page.waitForSelector('#picture[data-drawings="1"]');
   firstDrawing.push(await page.evaluate(() => performance.getEntriesByName('ridgeview-first-drawing')[0].startTime));
   if (round === 0) {
-    // feed() is the page's own handling of a typed line.
-    pageView = await page.evaluate((n) => {
+    // feed() is the page's own handling of a typed line; viewer._rv_feed
+    // the driver and the core alone.
+    [pageView, coreView] = await page.evaluate((n) => {
       feed('sk0');
-      const times = [];
+      const whole = [], core = [];
       for (let i = 0; i < n; ++i) {
         const start = performance.now();
         feed('v');
-        times.push(performance.now() - start);
+        whole.push(performance.now() - start);
       }
-      return times;
+      for (let i = 0; i < n; ++i) {
+        viewer.HEAPU8.set([118], viewer._rv_line_buffer(1));  // "v"
+        const start = performance.now();
+        viewer._rv_feed();
+        core.push(performance.now() - start);
+      }
+      return [whole, core];
     }, rounds);
   }
   await page.close();
@@ -69,7 +76,9 @@ const nativeView = (median(withViews) - median(without)) / rounds;
 rmSync(folder, { recursive: true, force: true });
 
 const ms = (value) => `${value.toFixed(2)} ms`;
+const ratio = (value) => (value / nativeView).toFixed(2);
 console.log('| measure | page | native | page ÷ native |');
 console.log('|---|---|---|---|');
 console.log(`| navigation to the first drawing (median of ${firstDrawing.length} loads) | ${ms(median(firstDrawing))} | | |`);
-console.log(`| "v" at skip 0, bundled map (median of ${rounds}) | ${ms(median(pageView))} | ${ms(nativeView)} | ${(median(pageView) / nativeView).toFixed(2)} |`);
+console.log(`| "v" at skip 0, bundled map, the typed line in the page: core, console, canvas (median of ${rounds}) | ${ms(median(pageView))} | ${ms(nativeView)} | ${ratio(median(pageView))} |`);
+console.log(`| "v" at skip 0, bundled map, the core alone (median of ${rounds}) | ${ms(median(coreView))} | ${ms(nativeView)} | ${ratio(median(coreView))} |`);

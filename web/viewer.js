@@ -7,6 +7,8 @@
 
 const example = { map: 'jacksboro.map', trails: 'jacksboro.trails' };
 const width = 640, height = 480;
+// What the viewer's next line answers (rv_asks).
+const asks = { mapName: 1, trailName: 2, command: 3, fatalWait: 4, nothing: 5 };
 
 const canvas = document.getElementById('picture');
 const consoleBox = document.getElementById('console');
@@ -20,7 +22,7 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 let viewer;                    // the WebAssembly module
-let palette;                   // 16 colours, red, green, blue bytes
+let colours;                   // the 16 palette colours as the canvas's 32-bit pixels
 let mapName = example.map;     // the answers to the two file prompts
 let trailName = example.trails;
 let drawingsShown = 0;         // drawings of this session painted so far
@@ -39,17 +41,11 @@ function print(text, typed) {
   consoleBox.scrollTop = consoleBox.scrollHeight;
 }
 
+// The picture's palette indices to the canvas, one 32-bit pixel at a time.
 function paint() {
-  const heap = viewer.HEAPU8;
-  const at = viewer._rv_picture();
-  const rgba = picture.data;
-  for (let i = 0, j = 0; i < width * height; ++i, j += 4) {
-    const colour = heap[at + i] * 3;
-    rgba[j] = palette[colour];
-    rgba[j + 1] = palette[colour + 1];
-    rgba[j + 2] = palette[colour + 2];
-    rgba[j + 3] = 255;
-  }
+  const indices = viewer.HEAPU8.subarray(viewer._rv_picture(), viewer._rv_picture() + width * height);
+  const pixels = new Uint32Array(picture.data.buffer);
+  for (let i = 0; i < indices.length; ++i) pixels[i] = colours[indices[i]];
   context.putImageData(picture, 0, 0);
 }
 
@@ -83,7 +79,8 @@ function feed(line) {
 }
 
 // A new run of the viewer, as if started again: psout is emptied, the
-// console and the picture start blank, and the two prompts are answered.
+// console and the picture start blank, the two prompts are answered and,
+// once the viewer asks for a command, the first hidden-line drawing made.
 function startSession() {
   consoleBox.textContent = '';
   context.clearRect(0, 0, width, height);
@@ -93,8 +90,9 @@ function startSession() {
   commandLine.placeholder = 'type a command, for instance v';
   viewer._rv_start();
   showStep();
-  feed(mapName);
-  feed(trailName);
+  if (viewer._rv_asks() === asks.mapName) feed(mapName);
+  if (viewer._rv_asks() === asks.trailName) feed(trailName);
+  if (viewer._rv_asks() === asks.command) feed('v');
 }
 
 function download(blob, name) {
@@ -165,13 +163,36 @@ document.getElementById('save-png').addEventListener('click', () => {
   canvas.toBlob((blob) => download(blob, 'ridgeview.png'), 'image/png');
 });
 
+// Keys on the picture, as the lines they stand for, fed and echoed as if
+// typed: the left and right arrows turn the line of sight, up and down move
+// the eye forward and back; then the picture is drawn again the way it was
+// last drawn.
+const keyLines = { ArrowLeft: 'rtl', ArrowRight: 'rtr', ArrowUp: 'mvf 500', ArrowDown: 'mvb 500' };
+let keysHandled = 0;  // for the tests: data-keys
+
+canvas.addEventListener('keydown', (event) => {
+  const line = keyLines[event.key];
+  if (!viewer || !line || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+  event.preventDefault();
+  if (viewer._rv_asks() === asks.command) {
+    feed(line);
+    if (viewer._rv_asks() === asks.command) feed(viewer._rv_render_mode() === 1 ? 'f' : 'v');
+  }
+  canvas.dataset.keys = String(++keysHandled);
+});
+canvas.addEventListener('pointerdown', () => canvas.focus());
+
 window.addEventListener('resize', fitCanvas);
 
 // Start-up: the module, a folder of the session's own, the bundled example
-// in it, and its first hidden-line drawing.
+// in it, and the session on it.
 createRidgeview().then(async (module) => {
   viewer = module;
-  palette = viewer.HEAPU8.slice(viewer._rv_palette(), viewer._rv_palette() + 48);
+  // Red, green, blue, opaque: the canvas's byte order.
+  const palette = viewer.HEAPU8.slice(viewer._rv_palette(), viewer._rv_palette() + 48);
+  colours = new Uint32Array(16);
+  const bytes = new Uint8Array(colours.buffer);
+  for (let i = 0; i < 16; ++i) bytes.set([palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], 255], 4 * i);
   viewer.FS.mkdir('/session');
   viewer.FS.chdir('/session');
   for (const name of [example.map, example.trails]) {
@@ -180,6 +201,6 @@ createRidgeview().then(async (module) => {
   }
   fitCanvas();
   startSession();
-  feed('v');
+  for (const control of document.querySelectorAll('#controls input, #controls button')) control.disabled = false;
   commandLine.focus();
 });

@@ -186,26 +186,54 @@ async function download(opened, button) {
 // and the first drawing.
 const opening = [example.map, example.trails, 'v'];
 
-test('a typed session: every drawing, the console text and psout equal the native program', async () => {
-  const commands = ['mvf 1500', 'rtl', 'v', 'rvr', 'mvu 250', 'sk0', 'v', 'ps', 'f', 'ps', 'stla 36.64',
-                    'mtl 800', 'md 0.6', 'sk1', 'v', 'ps', 'rvl', 'f', 'sh', 'xyz', 'mvf', 'q'];
-  const native = nativeSession([...opening, ...commands]);
+// A line typed, or a key pressed on the picture, and the lines the page is
+// to feed and echo for it.
+const typed = (line) => ({ type: line, lines: [line] });
+const key = (name, ...lines) => ({ key: name, lines });
+
+async function typedLines(page) {
+  return page.$$eval('#console .typed', (spans) => spans.map((span) => span.textContent.replace(/\n$/, '')));
+}
+
+// Does each action on a fresh page, keeping the canvas after every drawing,
+// then runs the native program on the same lines and compares: every
+// drawing, the console text. Returns the open page and the native run.
+async function followNative(actions) {
   const opened = await openPage();
   const { page } = opened;
-  assertSamePicture(rgbaToIndices(await canvasRgba(page), native.palette), native.drawings[0], 'the opening drawing');
-  for (const line of commands) {
+  const pictures = [await canvasRgba(page)];
+  for (const action of actions) {
+    const what = action.key ? `key ${action.key}` : `"${action.type}"`;
     const drawn = await drawingsShown(page);
-    await typeLine(page, line);
-    const now = await drawingsShown(page);
-    if (now !== drawn) {
-      assert.ok(now <= native.drawings.length, `"${line}": drawing ${now}, the native program made ${native.drawings.length}`);
-      assertSamePicture(rgbaToIndices(await canvasRgba(page), native.palette), native.drawings[now - 1], `after "${line}"`);
+    const echoedBefore = (await typedLines(page)).length;
+    if (action.type !== undefined) {
+      await typeLine(page, action.type);
+    } else {
+      const keys = Number(await page.$eval('#picture', (canvas) => canvas.dataset.keys ?? 0));
+      await page.focus('#picture');
+      await page.keyboard.press(action.key);
+      await page.waitForFunction((n) => Number(document.getElementById('picture').dataset.keys) > n, {}, keys);
     }
+    assert.deepEqual((await typedLines(page)).slice(echoedBefore), action.lines, `${what}: the lines echoed`);
+    const now = await drawingsShown(page);
+    assert.ok(now - drawn <= 1, `${what}: one drawing at most`);
+    if (now !== drawn) pictures[now - 1] = await canvasRgba(page);
   }
+  const native = nativeSession([...opening, ...actions.flatMap((action) => action.lines)]);
   assert.equal(await drawingsShown(page), native.drawings.length, 'drawings made');
+  pictures.forEach((rgba, i) =>
+    assertSamePicture(rgbaToIndices(rgba, native.palette), native.drawings[i], `drawing ${i + 1}`));
   const text = await consoleText(page);
   assert.equal(text.printed, native.printed);
   assert.equal(text.transcript, native.transcript);
+  return { opened, native };
+}
+
+test('a typed session: every drawing, the console text and psout equal the native program', async () => {
+  const commands = ['mvf 1500', 'rtl', 'v', 'rvr', 'mvu 250', 'sk0', 'v', 'ps', 'f', 'ps', 'stla 36.64',
+                    'mtl 800', 'md 0.6', 'sk1', 'v', 'ps', 'rvl', 'f', 'sh', 'xyz', 'mvf', 'q'];
+  const { opened, native } = await followNative(commands.map(typed));
+  const { page } = opened;
   assert.equal(native.status, 0);
   assert.ok(await page.$eval('#command', (input) => input.disabled), 'the command line is closed after "q"');
   const psout = await download(opened, '#download-psout');
@@ -214,6 +242,20 @@ test('a typed session: every drawing, the console text and psout equal the nativ
   assertSamePicture(rgbaToIndices(await pngRgba(page, png), native.palette), native.drawings.at(-1), 'the saved PNG');
   assert.deepEqual(opened.problems, []);
   await page.close();
+});
+
+test('arrow keys on the picture: each is the lines it stands for, echoed, and the picture drawn again as it was', async () => {
+  const actions = [
+    key('ArrowLeft', 'rtl', 'v'), key('ArrowUp', 'mvf 500', 'v'), typed('sk2'), typed('f'),
+    key('ArrowRight', 'rtr', 'f'), key('ArrowDown', 'mvb 500', 'f'), typed('sk0'), typed('v'),
+    key('ArrowUp', 'mvf 500', 'v'), typed('ps'), typed('q'), key('ArrowLeft'),
+  ];
+  const { opened, native } = await followNative(actions);
+  assert.equal(native.status, 0);
+  const psout = await download(opened, '#download-psout');
+  assert.ok(psout.equals(native.psout), 'psout');
+  assert.deepEqual(opened.problems, []);
+  await opened.page.close();
 });
 
 test('the command line recalls earlier lines with up and down', async () => {
@@ -251,25 +293,27 @@ function mapFile(xLast, yLast, posts) {
 }
 
 test('a picked file that is not what it should be gets the program\'s own message', async (t) => {
-  // The picked file, which prompt it answers, and the lines typed after it.
+  // The picked file, which prompt it answers, whether the viewer goes on to
+  // its first drawing, and the lines typed after that.
   const cases = [
     { name: 'a text file as the map', picker: '#map-file', file: 'notes.txt', bytes: Buffer.from('height, 120\n'), then: [''] },
     { name: 'a map of 500 rows', picker: '#map-file', file: 'tall.map', bytes: mapFile(300, 499 * 30, 0), then: [''] },
     { name: 'a map cut short', picker: '#map-file', file: 'short.map', bytes: mapFile(9 * 30, 9 * 30, 55), then: [''] },
     { name: 'a trail file that is not one', picker: '#trail-file', file: 'walk.gpx',
-      bytes: Buffer.from('<gpx><trk><trkpt lat="36.6" lon="-84.2"/></trk></gpx>\n'), then: ['v', 'q'] },
+      bytes: Buffer.from('<gpx><trk><trkpt lat="36.6" lon="-84.2"/></trk></gpx>\n'), drawn: true, then: ['q'] },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
       const opened = await openPage();
       const { page } = opened;
       const answers = c.picker === '#map-file' ? [c.file, example.trails] : [example.map, c.file];
-      const native = nativeSession([...answers, ...c.then], { [c.file]: c.bytes });
+      const native = nativeSession([...answers, ...(c.drawn ? ['v'] : []), ...c.then], { [c.file]: c.bytes });
       const picked = path.join(scratch, c.file);
       writeFileSync(picked, c.bytes);
       const before = await steps(page);
       await (await page.$(c.picker)).uploadFile(picked);
-      await page.waitForFunction((n) => Number(document.getElementById('console').dataset.steps) >= n + 3, {}, before);
+      const answered = c.drawn ? 4 : 3;  // the start, the two names and the drawing
+      await page.waitForFunction((n, more) => Number(document.getElementById('console').dataset.steps) >= n + more, {}, before, answered);
       for (const line of c.then) await typeLine(page, line);
       assert.equal((await consoleText(page)).transcript, native.transcript);
       assert.ok(await page.$eval('#command', (input) => input.disabled), 'the session has ended');

@@ -65,10 +65,10 @@ int main(int argc, char** argv) {
   presenter.folder = folder;
   int status;
   {
-    Session session(console);
+    Session session;
     session.folder = folder;
     session.display.presenter = &presenter;
-    status = run_session(session);
+    status = run_session(session, console);
   }  // psout closed
   write_file(folder + "/console.txt", console.printed);
   write_file(folder + "/transcript.txt", console.transcript);
