@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, writeFileSync, copyFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -49,15 +49,16 @@ after(async () => {
 let runs = 0;
 function nativeSession(lines, files = {}) {
   const folder = path.join(scratch, `native-${++runs}`);
-  execFileSync('mkdir', ['-p', folder]);
+  mkdirSync(folder);
   for (const name of Object.values(example)) copyFileSync(path.join(repository, 'examples', name), path.join(folder, name));
   for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, name), bytes);
   execFileSync(referenceProgram, [folder], { input: lines.map((line) => line + '\n').join('') });
   const read = (name) => readFileSync(path.join(folder, name));
   const drawingCount = readdirSync(folder).filter((name) => name.endsWith('.pixels')).length;
   return {
-    printed: read('console.txt').toString('latin1'),
-    transcript: read('transcript.txt').toString('latin1'),
+    // As the page decodes the viewer's bytes.
+    printed: read('console.txt').toString('utf8'),
+    transcript: read('transcript.txt').toString('utf8'),
     status: Number(read('status.txt').toString()),
     psout: read('psout'),
     palette: [...read('palette.rgb')],
@@ -128,19 +129,6 @@ function rgbaToIndices(rgba, palette) {
   return indices;
 }
 
-async function canvasRgba(page) {
-  const base64 = await page.$eval('#picture', (canvas) => {
-    // Read through a copy made for reading, so the page's own canvas stays as the page made it.
-    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d', { willReadFrequently: true });
-    copy.drawImage(canvas, 0, 0);
-    const data = copy.getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
-}
-
 // The RGBA pixels of a PNG file, decoded by the browser.
 async function pngRgba(page, png) {
   const base64 = await page.evaluate(async (file) => {
@@ -155,6 +143,12 @@ async function pngRgba(page, png) {
     return btoa(text);
   }, png.toString('base64'));
   return Buffer.from(base64, 'base64');
+}
+
+// The canvas's pixels, as a PNG file of the canvas decoded again.
+async function canvasRgba(page) {
+  const url = await page.$eval('#picture', (canvas) => canvas.toDataURL('image/png'));
+  return pngRgba(page, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
 function assertSamePicture(actual, expected, what) {
