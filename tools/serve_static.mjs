@@ -18,7 +18,13 @@ const types = {
 export function serveStatic(folder, port) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    } catch {
+      response.writeHead(400).end();  // a malformed escape
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     // A name that climbs out of the folder is not served.
     if (file !== root && !file.startsWith(root + path.sep)) {
