@@ -103,11 +103,15 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-// The largest whole factor of device pixels that fits the room beside the
-// console and the window's height.
+// The largest whole factor of device pixels that fits the window's height
+// and its width less the page's margins and the console's narrowest.
 function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
-  const room = Math.min(canvas.parentElement.clientWidth / width, (window.innerHeight - 24) / height);
+  const page = getComputedStyle(document.querySelector('main'));
+  const margins = parseFloat(page.paddingLeft) + parseFloat(page.paddingRight);
+  const beside = parseFloat(page.columnGap) + parseFloat(getComputedStyle(document.getElementById('side')).minWidth);
+  const room = Math.min((window.innerWidth - margins - beside) / width,
+                        (window.innerHeight - parseFloat(page.paddingTop) - parseFloat(page.paddingBottom)) / height);
   const factor = Math.max(1, Math.floor(room * ratio));
   canvas.style.width = `${(width * factor) / ratio}px`;
   canvas.style.height = `${(height * factor) / ratio}px`;
@@ -202,5 +206,6 @@ createRidgeview().then(async (module) => {
   fitCanvas();
   startSession();
   for (const control of document.querySelectorAll('#controls input, #controls button')) control.disabled = false;
-  commandLine.focus();
+  // Where the console sits below the picture, the picture stays in view.
+  commandLine.focus({ preventScroll: true });
 });

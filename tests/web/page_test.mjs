@@ -324,8 +324,8 @@ test('the canvas is enlarged by a whole factor, every picture pixel a square of 
   const cases = [
     { width: 800, height: 600, deviceScaleFactor: 1, factor: 1 },
     { width: 2400, height: 1300, deviceScaleFactor: 1, factor: 2 },
-    { width: 1400, height: 1000, deviceScaleFactor: 2, factor: 2 },
-    { width: 2400, height: 1600, deviceScaleFactor: 1.5, factor: 3 },
+    { width: 1400, height: 1000, deviceScaleFactor: 2, factor: 3 },
+    { width: 2400, height: 1600, deviceScaleFactor: 1.5, factor: 4 },
   ];
   for (const c of cases) {
     await t.test(`${c.width} x ${c.height} at ${c.deviceScaleFactor}`, async () => {
@@ -333,12 +333,16 @@ test('the canvas is enlarged by a whole factor, every picture pixel a square of 
       const { page } = opened;
       const picture = await canvasRgba(page);
       const shot = await pngRgba(page, Buffer.from(await (await page.$('#picture')).screenshot()));
-      const width = 640 * c.factor;
-      assert.equal(shot.length, width * 480 * c.factor * 4, 'screenshot size');
+      // A whole factor of a fractional ratio gives the canvas a fractional
+      // CSS size, which the screenshot rounds up by a column.
+      const width = 640 * c.factor, height = 480 * c.factor;
+      const shotWidth = shot.length / 4 / height;
+      assert.ok(shotWidth === width || (shotWidth === width + 1 && c.deviceScaleFactor % 1 !== 0),
+                `screenshot ${shotWidth} pixels wide, the canvas ${width}`);
       let differing = 0;
-      for (let y = 0; y < 480 * c.factor; ++y) {
+      for (let y = 0; y < height; ++y) {
         for (let x = 0; x < width; ++x) {
-          const at = 4 * (y * width + x), from = 4 * (Math.floor(y / c.factor) * 640 + Math.floor(x / c.factor));
+          const at = 4 * (y * shotWidth + x), from = 4 * (Math.floor(y / c.factor) * 640 + Math.floor(x / c.factor));
           if (shot[at] !== picture[from] || shot[at + 1] !== picture[from + 1] || shot[at + 2] !== picture[from + 2]) ++differing;
         }
       }
