@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include "output/display_text.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,7 @@ struct SdlLibrary {
   decltype(&SDL_UpperBlit) UpperBlit;
   decltype(&SDL_FreeSurface) FreeSurface;
   decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface;
+  decltype(&SDL_SetWindowTitle) SetWindowTitle;
 };
 const SdlLibrary* sdl = nullptr;  // set once the library is open
 
@@ -63,10 +66,27 @@ bool open_sdl() {
   find(library.UpperBlit, "SDL_UpperBlit");
   find(library.FreeSurface, "SDL_FreeSurface");
   find(library.UpdateWindowSurface, "SDL_UpdateWindowSurface");
+  find(library.SetWindowTitle, "SDL_SetWindowTitle");
   if (complete) sdl = &library;
   return complete;
 }
 }  // namespace
+
+const char* const window_key_help =
+    "\n"
+    " Keys of the window\n"
+    "\n"
+    " Up, Down              move forward, back\n"
+    " Left, Right           look left, right\n"
+    " Shift with arrows     move the target\n"
+    " Page Up, Page Down    viewpoint up, down\n"
+    " + -                   closer, farther\n"
+    " [ ]                   coarser, finer (skip)\n"
+    " v f                   hidden lines, wire frame\n"
+    " p                     a PostScript page\n"
+    " q, Escape             quit\n"
+    " drag sideways         turn; wheel: closer, farther\n"
+    " ? or F1               this list; any key hides it\n";
 
 int whole_scale(int width, int height) {
   return std::max(1, std::min(width / picture_width, height / picture_height));
@@ -110,7 +130,8 @@ void WindowPresenter::show(const Display& d) {
     SDL_Rect usable{0, 0, picture_width, picture_height};
     sdl->GetDisplayUsableBounds(0, &usable);
     const int factor = whole_scale(usable.w, usable.h);
-    window = sdl->CreateWindow("ridgeview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    shown_title = title_text ? title_text() : "ridgeview";
+    window = sdl->CreateWindow(shown_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               picture_width * factor, picture_height * factor, SDL_WINDOW_RESIZABLE);
     if (!window) return;
     closed = false;
@@ -129,7 +150,21 @@ bool WindowPresenter::keep_waiting() {
   SDL_Event event;
   while (sdl->PollEvent(&event)) {
     if (event.type == SDL_QUIT && window) closed = true;
-    if (event.type != SDL_WINDOWEVENT || !window || event.window.windowID != sdl->GetWindowID(window)) continue;
+    if (!window) continue;
+    if (event.type == SDL_KEYDOWN) take_key(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+    // Dragging sideways turns the target as the picture follows the hand:
+    // to the left, the view turns right.
+    if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK)) {
+      drag_x += event.motion.xrel;
+      for (; drag_x <= -drag_pixels_per_turn; drag_x += drag_pixels_per_turn) wait_for(ViewKey::look_right, true);
+      for (; drag_x >= drag_pixels_per_turn; drag_x -= drag_pixels_per_turn) wait_for(ViewKey::look_left, true);
+    }
+    if (event.type == SDL_MOUSEBUTTONUP) drag_x = 0;
+    if (event.type == SDL_MOUSEWHEEL && event.wheel.y != 0) {
+      const int away = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      wait_for(away > 0 ? ViewKey::closer : ViewKey::farther, true);
+    }
+    if (event.type != SDL_WINDOWEVENT || event.window.windowID != sdl->GetWindowID(window)) continue;
     switch (event.window.event) {
       case SDL_WINDOWEVENT_CLOSE: closed = true; break;
       case SDL_WINDOWEVENT_EXPOSED:
@@ -137,7 +172,61 @@ bool WindowPresenter::keep_waiting() {
       default: break;
     }
   }
+  if (window && title_text) {
+    const std::string title = title_text();
+    if (title != shown_title) sdl->SetWindowTitle(window, title.c_str());
+    shown_title = title;
+  }
   return !closed;
+}
+
+// A key press: the key list shown or hidden, or a view key to wait for.
+void WindowPresenter::take_key(int keycode, int modifiers, bool repeat) {
+  const bool shift = (modifiers & KMOD_SHIFT) != 0;
+  const bool help_key = keycode == SDLK_F1 || keycode == SDLK_QUESTION || (keycode == SDLK_SLASH && shift);
+  if (showing_help || help_key) {
+    if (repeat) return;
+    showing_help = !showing_help && help_key;
+    redraw();
+    if (help_key) return;
+  }
+  switch (keycode) {
+    case SDLK_UP: wait_for(shift ? ViewKey::target_forward : ViewKey::forward, repeat); break;
+    case SDLK_DOWN: wait_for(shift ? ViewKey::target_back : ViewKey::back, repeat); break;
+    case SDLK_LEFT: wait_for(shift ? ViewKey::target_left : ViewKey::look_left, repeat); break;
+    case SDLK_RIGHT: wait_for(shift ? ViewKey::target_right : ViewKey::look_right, repeat); break;
+    case SDLK_PAGEUP: wait_for(ViewKey::up, repeat); break;
+    case SDLK_PAGEDOWN: wait_for(ViewKey::down, repeat); break;
+    // "+" shares its key with "=" on most keyboards.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: wait_for(ViewKey::closer, repeat); break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: wait_for(ViewKey::farther, repeat); break;
+    case SDLK_LEFTBRACKET: wait_for(ViewKey::coarser, repeat); break;
+    case SDLK_RIGHTBRACKET: wait_for(ViewKey::finer, repeat); break;
+    case SDLK_v: wait_for(ViewKey::hidden_lines, repeat); break;
+    case SDLK_f: wait_for(ViewKey::wire_frame, repeat); break;
+    case SDLK_p: wait_for(ViewKey::page, repeat); break;
+    case SDLK_q:
+    case SDLK_ESCAPE: wait_for(ViewKey::quit, repeat); break;
+    default: break;
+  }
+}
+
+// A held key repeats faster than the picture is redrawn: a repeat that
+// comes while an earlier key still waits is dropped, so that the picture
+// follows the key instead of working off a queue of stale redraws.
+void WindowPresenter::wait_for(ViewKey key, bool repeat) {
+  if (repeat && !waiting_keys.empty()) return;
+  waiting_keys.push_back(key);
+}
+
+std::vector<std::string> WindowPresenter::keyed_lines() {
+  if (waiting_keys.empty() || !lines_for_key) return {};
+  const ViewKey key = waiting_keys.front();
+  waiting_keys.pop_front();
+  return lines_for_key(key);
 }
 
 // The picture centred in the window at the largest whole factor that fits,
@@ -154,10 +243,20 @@ void WindowPresenter::redraw() {
     colours[i] = {palette_rgb[i][0], palette_rgb[i][1], palette_rgb[i][2], 255};
   }
   sdl->SetPaletteColors(scaled->format->palette, colours, 0, 16);
+  // The key list over the picture: white text on black rows.
+  Display shown;
+  shown.pixels = picture;
+  if (showing_help) {
+    shown.graphics = true;
+    int rows = 0;
+    for (const char* c = window_key_help; *c; ++c) rows += *c == '\n';
+    std::fill(shown.pixels.begin(), shown.pixels.begin() + rows * 16 * picture_width, std::uint8_t{0});
+    display_text(shown, window_key_help);
+  }
   auto* rows = static_cast<std::uint8_t*>(scaled->pixels);
   for (int y = 0; y < h; ++y) {
     std::uint8_t* row = rows + static_cast<std::ptrdiff_t>(y) * scaled->pitch;
-    const std::uint8_t* source = &picture[static_cast<std::size_t>(y / factor) * picture_width];
+    const std::uint8_t* source = &shown.pixels[static_cast<std::size_t>(y / factor) * picture_width];
     for (int x = 0; x < w; ++x) row[x] = source[x / factor];
   }
   sdl->FillRect(target, nullptr, sdl->MapRGB(target->format, 0, 0, 0));

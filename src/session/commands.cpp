@@ -7,6 +7,7 @@
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
 #include "session/numbers.h"
+#include "session/safe_files.h"
 #include "session/session.h"
 #include "view/movement.h"
 #include "view/placement.h"
@@ -87,6 +88,7 @@ void write_ps_page(Session& s) {
   begin_ps_page(s.plot);
   draw_current_view(s);
   end_ps_page(s.plot, s.text);
+  check_psout_in_place(s);
 }
 
 Continue dispatch(Session& s) {

@@ -1,10 +1,16 @@
 // The console seam: the viewer's only way to print and to read a typed line.
 // The program runs on the terminal's console; tests give a scripted one.
 #pragma once
+#include <climits>
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/input_wait.h"
+#include "session/key_commands.h"
 
 struct Session;
 
@@ -15,25 +21,51 @@ struct Console {
   virtual bool read_line(std::string& line) = 0;
 };
 
+// Longest typed line kept; the rest of a longer line is dropped as it
+// arrives. No file can be opened by a name this long, so a name cut short
+// never opens another file; a command line keeps only 81 characters anyway.
+constexpr std::size_t typed_line_room = PATH_MAX;
+
 // Text to standard output; lines from standard input. When both are a
-// terminal, typed lines get line editing and a history (GNU readline) and
-// the text already printed on the line stays the prompt; otherwise (a file,
-// a pipe) they are read as plain lines.
+// terminal of at least 20 columns and 5 rows, typed lines get line editing
+// and a history (GNU readline) and the text already printed on the line
+// stays the prompt; otherwise (a file, a pipe, a tiny terminal) they are
+// read as plain lines.
+// Lines that stand for a key press (in the window, or the moves bound on the
+// terminal) are read as if typed: shown after the prompt and kept in the
+// history.
 struct StdioConsole : Console {
   StdioConsole();
   void write(std::string_view text) override;
   bool read_line(std::string& line) override;
   InputWait* wait = nullptr;  // served while a line is awaited; none by default
+  // The lines a key stands for (see session/key_commands.h); while there is
+  // none, the terminal's move keys do nothing.
+  std::function<std::vector<std::string>(ViewKey)> lines_for_key;
+  // Lines to be read before any typed one, as if typed.
+  void queue_keyed(const std::vector<std::string>& lines) { keyed.insert(keyed.end(), lines.begin(), lines.end()); }
 
  private:
   bool read_plain_line(std::string& line);
   bool read_edited_line(std::string& line);
-  bool wait_for_input();      // false when the wait ends the input
-  bool editing;               // standard input and output are a terminal
-  std::string read_ahead;     // plain input read beyond the lines handed out
-  bool input_ended = false;   // standard input has reached its end
-  std::string partial_line;   // text written since the last newline: the prompt
+  bool wait_for_input();            // false when the wait ends the input
+  // The next keyed line, shown as typed; false when none waits.
+  // line_being_edited: readline is editing a typed line, which gives way.
+  bool take_keyed_line(std::string& line, bool line_being_edited = false);
+  std::deque<std::string> keyed;    // lines of a key press still to be read
+  bool editing;                     // standard input and output are a terminal
+  char read_ahead[4096];            // plain input read beyond the lines handed out
+  std::size_t ahead_begin = 0;      // first byte of read_ahead not handed out
+  std::size_t ahead_end = 0;        // end of the bytes read into read_ahead
+  bool input_ended = false;         // standard input has reached its end
+  std::string partial_line;         // text written since the last newline: the prompt
 };
+
+// The move a key sequence of the terminal stands for: Alt with the arrows
+// and pages, Alt and Shift with the arrows, Ctrl with Up, Down and the
+// pages; false for any other sequence (those are line editing's). Bound
+// through readline while lines are edited.
+bool terminal_key(std::string_view sequence, ViewKey& key);
 
 // Console text of the viewer, into the session's text (see SessionText):
 // while a screen drawing runs it also lands in the picture at the text cursor.

@@ -3,14 +3,13 @@
 // a fatal error raised below and caught here.
 #include "session/session.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "base/fatal.h"
 #include "output/display_text.h"
 #include "session/commands.h"
+#include "session/safe_files.h"
 #include "trails/trail_file.h"
 #include "view/status.h"
 
@@ -24,11 +23,6 @@ namespace {
 struct StartFailed {
   int status;
 };
-
-std::string resolve(const Session& s, const std::string& name) {
-  if (s.folder.empty() || (!name.empty() && name[0] == '/')) return name;
-  return s.folder + "/" + name;
-}
 
 void end_run(Session& s, int status) {
   s.state = SessionState::ended;
@@ -77,7 +71,9 @@ void take_map_name(Session& s, std::string_view line) {
     console_printf(s, "can't open %s\n", s.map_file_name.c_str());
     throw StartFailed{1};
   }
-  s.ps_file.reset(std::fopen(resolve(s, s.ps_file_name).c_str(), "w"));
+  // psout, unless it is the map data file under another name.
+  s.ps_file_path = session_path(s, s.ps_file_name);
+  s.ps_file.reset(open_page_file(s.ps_file_path, {s.map_file.get(), s.trail_file.get()}));
   if (!s.ps_file) {
     console_printf(s, "can't open %s\n", s.ps_file_name.c_str());
     throw StartFailed{1};
@@ -131,6 +127,8 @@ SessionStep session_start(Session& s) {
 }
 
 SessionStep session_feed(Session& s, std::string_view line) {
+  // A file of commands written on another system ends its lines in "\r\n".
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return step(s, [&s, line] {
     switch (s.state) {
       case SessionState::not_started: start(s); break;
@@ -170,11 +168,13 @@ DrawingRecords drawing_records(Session& s) {
                         s.clipper, s.trails, s.trails_present, s.plot, s.text};
 }
 
+std::string session_path(const Session& s, const std::string& name) {
+  if (s.folder.empty() || (!name.empty() && name[0] == '/')) return name;
+  return s.folder + "/" + name;
+}
+
 File open_for_reading(const Session& s, const std::string& name, bool binary) {
   // A typed null byte would cut the name short and open another file.
   if (name.find('\0') != std::string::npos) return File();
-  File file(std::fopen(resolve(s, name).c_str(), binary ? "rb" : "r"));
-  struct stat info;
-  if (file && (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))) file.reset();
-  return file;
+  return File(open_regular_file(session_path(s, name), binary));
 }

@@ -61,6 +61,8 @@ struct Session {
   std::string ps_file_name = "psout";         // where the pages go, relative to folder
   File map_file;                              // binary reading; open for the whole run
   File ps_file;                               // psout, writing; open for the whole run
+  std::string ps_file_path;                   // where psout was opened, checked after each page; "" = not
+  bool ps_file_loss_said = false;             // "psout was removed or replaced" printed
   File trail_file;                            // text reading; open for the whole run
   i16 trails_present = 0;                     // 1 while trails are to be drawn
   float field_half_width = 0.3f;              // direction component that maps to half the width
@@ -112,7 +114,10 @@ int run_session(Session& s, Console& console);
 // The records a drawing of the current view uses, taken from the session.
 DrawingRecords drawing_records(Session& s);
 
-// Opens a typed file name (relative to s.folder) for reading; a directory
-// counts as a file that cannot be opened, and so does a name holding a null
-// byte.
+// Where a typed file name, or psout, lies: relative names resolve in s.folder.
+std::string session_path(const Session& s, const std::string& name);
+
+// Opens a typed file name (relative to s.folder) for reading; anything but a
+// regular file (a folder, a FIFO, a device) counts as a file that cannot be
+// opened, and so does a name holding a null byte.
 File open_for_reading(const Session& s, const std::string& name, bool binary);

@@ -1,6 +1,7 @@
 // The window: its whole-number scale, the picture in it pixel for pixel on a
-// virtual X display, also after a resize, its closing by the text mode, and a
-// close by hand that ends the console's input.
+// virtual X display, also after a resize, its closing by the text mode, a
+// close by hand that ends the console's input, its keys and mouse as the
+// moves they stand for, the key list over the picture and the title.
 #include "output/window_presenter.h"
 
 #include <SDL.h>
@@ -147,4 +148,128 @@ TEST_F(WindowOnVirtualDisplay, ClosingTheWindowEndsTheConsolesInput) {
   dup2(saved_stdin, STDIN_FILENO);
   close(saved_stdin);
   close(typed[1]);
+}
+
+namespace {
+void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
+  event.key.repeat = repeat ? 1 : 0;
+  SDL_PushEvent(&event);
+}
+
+// The window whose keys name their ViewKey as their one line.
+struct KeyedWindow {
+  KeyedWindow() {
+    window.lines_for_key = [](ViewKey key) { return std::vector<std::string>{std::to_string(static_cast<int>(key))}; };
+  }
+  // The lines of the keys waiting, in order.
+  std::string waiting() {
+    window.keep_waiting();
+    std::string lines;
+    for (std::vector<std::string> next; !(next = window.keyed_lines()).empty();) lines += next[0] + " ";
+    return lines;
+  }
+  WindowPresenter window;
+};
+
+std::string named(std::initializer_list<ViewKey> keys) {
+  std::string lines;
+  for (const ViewKey key : keys) lines += std::to_string(static_cast<int>(key)) + " ";
+  return lines;
+}
+}  // namespace
+
+TEST_F(WindowOnVirtualDisplay, KeysAndTheMouseWaitAsTheirViewKeys) {
+  KeyedWindow keyed;
+  ASSERT_TRUE(keyed.window.connect());
+  keyed.window.show(test_picture());
+  struct Case {
+    SDL_Keycode key;
+    Uint16 modifiers;
+    ViewKey view_key;
+  } cases[] = {
+      {SDLK_UP, KMOD_NONE, ViewKey::forward},         {SDLK_DOWN, KMOD_NONE, ViewKey::back},
+      {SDLK_LEFT, KMOD_NONE, ViewKey::look_left},     {SDLK_RIGHT, KMOD_NONE, ViewKey::look_right},
+      {SDLK_UP, KMOD_LSHIFT, ViewKey::target_forward}, {SDLK_DOWN, KMOD_RSHIFT, ViewKey::target_back},
+      {SDLK_LEFT, KMOD_LSHIFT, ViewKey::target_left}, {SDLK_RIGHT, KMOD_LSHIFT, ViewKey::target_right},
+      {SDLK_PAGEUP, KMOD_NONE, ViewKey::up},          {SDLK_PAGEDOWN, KMOD_NONE, ViewKey::down},
+      {SDLK_EQUALS, KMOD_LSHIFT, ViewKey::closer},    {SDLK_KP_PLUS, KMOD_NONE, ViewKey::closer},
+      {SDLK_MINUS, KMOD_NONE, ViewKey::farther},      {SDLK_LEFTBRACKET, KMOD_NONE, ViewKey::coarser},
+      {SDLK_RIGHTBRACKET, KMOD_NONE, ViewKey::finer}, {SDLK_v, KMOD_NONE, ViewKey::hidden_lines},
+      {SDLK_f, KMOD_NONE, ViewKey::wire_frame},       {SDLK_p, KMOD_NONE, ViewKey::page},
+      {SDLK_q, KMOD_NONE, ViewKey::quit},             {SDLK_ESCAPE, KMOD_NONE, ViewKey::quit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key));
+    press(c.key, c.modifiers);
+    EXPECT_EQ(keyed.waiting(), named({c.view_key}));
+  }
+  press(SDLK_x);
+  EXPECT_EQ(keyed.waiting(), "") << "a key without a move";
+
+  // Dragged sideways, one turn a 40 pixels (to the left, the view turns
+  // right); the wheel away from the user comes closer.
+  SDL_Event drag{};
+  drag.type = SDL_MOUSEMOTION;
+  drag.motion.state = SDL_BUTTON_LMASK;
+  drag.motion.xrel = -30;
+  SDL_PushEvent(&drag);
+  EXPECT_EQ(keyed.waiting(), "") << "not yet a turn";
+  SDL_PushEvent(&drag);
+  EXPECT_EQ(keyed.waiting(), named({ViewKey::look_right}));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  SDL_PushEvent(&wheel);
+  EXPECT_EQ(keyed.waiting(), named({ViewKey::farther}));
+}
+
+// A held key repeats faster than the picture is redrawn: its repeats that
+// come while a key waits are dropped, its next press is not.
+TEST_F(WindowOnVirtualDisplay, AHeldKeyWaitsOnceWhileAKeyWaits) {
+  KeyedWindow keyed;
+  ASSERT_TRUE(keyed.window.connect());
+  keyed.window.show(test_picture());
+  press(SDLK_UP);
+  press(SDLK_UP, KMOD_NONE, true);
+  press(SDLK_UP, KMOD_NONE, true);
+  press(SDLK_LEFT);
+  press(SDLK_LEFT, KMOD_NONE, true);
+  EXPECT_EQ(keyed.waiting(), named({ViewKey::forward, ViewKey::look_left}));
+  press(SDLK_UP, KMOD_NONE, true);  // nothing waits: the repeat counts
+  EXPECT_EQ(keyed.waiting(), named({ViewKey::forward}));
+}
+
+// "?" or F1 draws the key list over the picture until the next key, which
+// then does what it does; the title follows its text after every event.
+TEST_F(WindowOnVirtualDisplay, TheKeyListShowsUntilTheNextKeyAndTheTitleFollows) {
+  KeyedWindow keyed;
+  std::string title = "ridgeview  viewpoint 1";
+  keyed.window.title_text = [&title] { return title; };
+  ASSERT_TRUE(keyed.window.connect());
+  const Display d = test_picture();
+  keyed.window.show(d);
+  const int factor = screen_w / picture_width;
+  ASSERT_EQ(settle(keyed.window, *x, d, factor), 0);
+  for (const SDL_Keycode help : {SDLK_F1, SDLK_SLASH}) {
+    SCOPED_TRACE(SDL_GetKeyName(help));
+    press(help, help == SDLK_SLASH ? KMOD_LSHIFT : KMOD_NONE);
+    EXPECT_EQ(keyed.waiting(), "");
+    EXPECT_TRUE(keyed.window.help_shown());
+    EXPECT_GT(x->mismatches(x->screenshot(), d, factor), 1000) << "no key list over the picture";
+    press(SDLK_UP);
+    EXPECT_EQ(keyed.waiting(), named({ViewKey::forward}));
+    EXPECT_FALSE(keyed.window.help_shown());
+    EXPECT_EQ(settle(keyed.window, *x, d, factor), 0) << "the key list stayed";
+  }
+  SDL_Window* shown = nullptr;
+  for (Uint32 id = 1; id < 64 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(shown), "ridgeview  viewpoint 1");
+  title = "ridgeview  viewpoint 2";
+  keyed.window.keep_waiting();
+  EXPECT_STREQ(SDL_GetWindowTitle(shown), "ridgeview  viewpoint 2");
 }

@@ -1,22 +1,72 @@
 // Bad input of every kind, end to end: what the user sees, the exit status,
-// and what becomes of psout. Nothing here may crash, hang or lose a page.
+// what becomes of psout, and that every other file that was there before is
+// as it was. Nothing here may crash, hang or lose a page.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 
+#include "support/fuzz_entries.h"
+#include "support/limited_run.h"
 #include "support/map_fixture.h"
 #include "support/psout_check.h"
 #include "support/session_runner.h"
+#include "support/text_count.h"
 
 namespace {
 const std::string old_psout = "pages of an earlier run";
 
-// What a row leaves in psout: the earlier run's pages (not yet opened), an
-// emptied file, one whole page per "ps" typed, or no file at all.
-enum class Psout { untouched, emptied, pages, absent };
+// What a row leaves in psout: as it was before the run (not yet opened), an
+// emptied file, one whole page per "ps" typed, the first page alone, no file
+// at all, or another file that the row's own check looks at.
+enum class Psout { untouched, emptied, pages, first_page, absent, other };
+
+// How a row runs: a session in this process; the built viewer with its
+// input and output redirected to files; or the built viewer on a terminal
+// of 2 columns and 1 row, where the line editor reads past its buffers.
+enum class Runner { session, program, tiny_terminal };
+
+using FolderStep = void (*)(const ScratchFolder&);
+
+// What a row needs beyond its files and lines.
+struct Setup {
+  bool (*before)(const ScratchFolder&) = nullptr;  // more files, links and modes; false: not possible here
+  FolderStep meanwhile = nullptr;                  // done just before typed line meanwhile_at is read
+  std::size_t meanwhile_at = 0;
+  void (*after)(const ScratchFolder&, const std::string& console) = nullptr;  // the row's own checks
+  Runner runner = Runner::session;
+  rlim_t file_size_limit = RLIM_INFINITY;  // bytes, for the built viewer
+};
+
+Setup before(bool (*step)(const ScratchFolder&)) {
+  Setup setup;
+  setup.before = step;
+  return setup;
+}
+
+Setup program(Runner runner, rlim_t file_size_limit = RLIM_INFINITY) {
+  Setup setup;
+  setup.runner = runner;
+  setup.file_size_limit = file_size_limit;
+  return setup;
+}
+
+Setup meanwhile(std::size_t at, FolderStep step, void (*after)(const ScratchFolder&, const std::string&)) {
+  Setup setup;
+  setup.meanwhile_at = at;
+  setup.meanwhile = step;
+  setup.after = after;
+  return setup;
+}
 
 struct BadInput {
   const char* name;
@@ -27,34 +77,143 @@ struct BadInput {
   std::string shows;               // console text that must appear
   std::string last;                // the last console text
   Psout psout;
+  Setup setup = {};
 };
 
 std::string ends_with(const std::string& text, std::size_t n) {
   return text.substr(text.size() - std::min(n, text.size()));
 }
 
-void run_rows(const std::vector<BadInput>& rows, void (*prepare)(const ScratchFolder&)) {
+// Everything in a folder, each entry as a short string: its kind and, for a
+// file, its bytes; for a link, where it points. FIFOs are never opened.
+std::map<std::string, std::string> folder_entries(const ScratchFolder& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> entries;
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(folder.path, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored)) {
+    const std::string name = it->path().lexically_relative(folder.path).string();  // links not followed
+    const fs::file_status status = it->symlink_status();
+    if (fs::is_symlink(status)) entries[name] = "link to " + fs::read_symlink(it->path()).string();
+    else if (fs::is_regular_file(status)) entries[name] = "file " + folder.read(name);
+    else if (fs::is_fifo(status)) entries[name] = "fifo";
+    else entries[name] = "other";
+  }
+  return entries;
+}
+
+// Every entry there before the run is as it was, but psout, and the file it
+// leads to, when the session was to write to them.
+void expect_unchanged(const ScratchFolder& folder, const std::map<std::string, std::string>& before,
+                      bool psout_written) {
+  struct stat psout_file;
+  const bool psout_exists = stat(folder.file("psout").c_str(), &psout_file) == 0;
+  const std::map<std::string, std::string> now = folder_entries(folder);
+  for (const auto& [name, entry] : before) {
+    struct stat file;
+    const bool is_psout = name == "psout" || (psout_exists && stat(folder.file(name).c_str(), &file) == 0 &&
+                                              file.st_dev == psout_file.st_dev && file.st_ino == psout_file.st_ino);
+    if (psout_written && is_psout) continue;
+    const auto it = now.find(name);
+    EXPECT_TRUE(it != now.end() && it->second == entry) << name << " changed or went";
+  }
+}
+
+// A row that hangs ends the test program, naming the row, instead of
+// holding up the whole run.
+const char* running_row = "";
+void watchdog_bites(int) {
+  const char text[] = "bad-input row hung: ";
+  ssize_t ignored = write(STDERR_FILENO, text, sizeof text - 1);
+  ignored = write(STDERR_FILENO, running_row, std::strlen(running_row));
+  static_cast<void>(ignored);
+  _exit(1);
+}
+
+struct Outcome {
+  int status = -1;
+  std::string console;
+};
+
+Outcome run_in_session(const BadInput& row, const ScratchFolder& folder) {
+  ScriptConsole console;
+  Session session;
+  console.lines = row.typed;
+  console.before_line = [&](std::size_t at) {
+    if (row.setup.meanwhile && at == row.setup.meanwhile_at) row.setup.meanwhile(folder);
+  };
+  session.folder = folder.path;
+  Outcome outcome;
+  outcome.status = run_session(session, console);
+  session.ps_file.reset();  // flushed and closed, as at the end of the process
+  outcome.console = console.output;
+  return outcome;
+}
+
+// Who runs the rows: this user, or (when the tests run as root) a user
+// without privileges, who owns the row's files and folder.
+enum class User { this_one, unprivileged };
+
+Outcome run_as_program(const BadInput& row, const ScratchFolder& folder, bool unprivileged) {
+  LimitedRun run;
+  run.folder = folder.path;
+  for (const std::string& line : row.typed) run.typed += line + "\n";
+  run.file_size_limit = row.setup.file_size_limit;
+  run.unprivileged = unprivileged;
+  if (row.setup.runner == Runner::tiny_terminal) run.terminal_columns = 2, run.terminal_rows = 1;
+  run.run();
+  EXPECT_EQ(run.errors, "");
+  return {run.status, run.output};
+}
+
+void give_to_unprivileged_user(const ScratchFolder& folder) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(lchown(folder.path.c_str(), unprivileged_user, unprivileged_user), 0);
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path))
+    ASSERT_EQ(lchown(entry.path().c_str(), unprivileged_user, unprivileged_user), 0);
+}
+
+void run_rows(const std::vector<BadInput>& rows, User user = User::this_one) {
+  const bool switch_user = user == User::unprivileged && geteuid() == 0;
+  const auto earlier_watchdog = std::signal(SIGALRM, watchdog_bites);
   for (const BadInput& row : rows) {
     SCOPED_TRACE(row.name);
-    SessionRun r;
-    r.folder.write("map", row.map);
-    r.folder.write("trails", row.trails);
-    r.folder.write("psout", old_psout);
-    mkdir(r.folder.file("adir").c_str(), 0755);
-    if (prepare) prepare(r.folder);
-    r.run(row.typed);
-    EXPECT_EQ(r.status, row.status);
-    EXPECT_NE(r.console.output.find(row.shows), std::string::npos) << ends_with(r.console.output, 200);
-    EXPECT_EQ(ends_with(r.console.output, row.last.size()), row.last);
-    if (row.psout == Psout::absent) {
-      EXPECT_FALSE(r.folder.exists("psout"));
-    } else if (row.psout == Psout::pages) {
-      EXPECT_EQ(psout_problem(r.psout()), "");
-      EXPECT_EQ(psout_page_count(r.psout()), std::count(row.typed.begin(), row.typed.end(), "ps"));
-    } else {
-      EXPECT_EQ(r.psout(), row.psout == Psout::untouched ? old_psout : "");
+    running_row = row.name;
+    ScratchFolder folder;
+    folder.write("map", row.map);
+    folder.write("trails", row.trails);
+    folder.write("psout", old_psout);
+    mkdir(folder.file("adir").c_str(), 0755);
+    if (switch_user) give_to_unprivileged_user(folder);
+    if (row.setup.before && !row.setup.before(folder)) {
+      std::printf("[ SKIPPED  ] %s: cannot be set up for this user\n", row.name);
+      continue;
     }
+    const std::map<std::string, std::string> entries = folder_entries(folder);
+    alarm(120);
+    const bool in_session = row.setup.runner == Runner::session && !switch_user;
+    const Outcome r = in_session ? run_in_session(row, folder) : run_as_program(row, folder, switch_user);
+    alarm(0);
+    chmod(folder.path.c_str(), 0700);  // readable again, whatever the row did to it
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_NE(r.console.find(row.shows), std::string::npos) << ends_with(r.console, 200);
+    EXPECT_EQ(ends_with(r.console, row.last.size()), row.last);
+    // Read only where the row says it is a file: a FIFO would wait for a writer.
+    const bool written = row.psout == Psout::emptied || row.psout == Psout::pages || row.psout == Psout::first_page;
+    const std::string psout = written ? folder.read("psout") : "";
+    if (row.psout == Psout::absent) {
+      EXPECT_FALSE(folder.exists("psout"));
+    } else if (row.psout == Psout::pages || row.psout == Psout::first_page) {
+      const auto pages = row.psout == Psout::first_page ? 1 : std::count(row.typed.begin(), row.typed.end(), "ps");
+      EXPECT_EQ(psout_problem(psout), "");
+      EXPECT_EQ(psout_page_count(psout), pages);
+    } else if (row.psout == Psout::emptied) {
+      EXPECT_EQ(psout, "");
+    }
+    expect_unchanged(folder, entries, row.psout != Psout::untouched);
+    if (row.setup.after) row.setup.after(folder, r.console);
   }
+  std::signal(SIGALRM, earlier_watchdog);
 }
 
 const std::string fatal_wait = "press enter to exit";
@@ -148,14 +307,107 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
       {"input ends after a drawing", good_map(), "", {"map", "", "v"}, 0, "", "", Psout::emptied},
       {"input ends at the trail prompt", good_map(), "", {"map"}, 0, "", "give trail data file name:",
        Psout::emptied},
+      // The map data file is never emptied as psout, under any name.
+      {"psout typed as the map name", good_map(), "", {"psout"}, 1, "name:can't open psout\n", "",
+       Psout::untouched},
+      {"psout a hard link to the map", good_map(), "", {"map"}, 1, "name:can't open psout\n", "", Psout::untouched,
+       before([](const ScratchFolder& f) { return unlink(f.file("psout").c_str()) == 0 && link(f.file("map").c_str(), f.file("psout").c_str()) == 0; })},
+      {"psout a symbolic link to the map", good_map(), "", {"map"}, 1, "name:can't open psout\n", "",
+       Psout::untouched,
+       before([](const ScratchFolder& f) { return unlink(f.file("psout").c_str()) == 0 && symlink("map", f.file("psout").c_str()) == 0; })},
+      {"psout a link to a file in another folder", good_map(), "", {"map", "", "v", "ps", "sh"}, 0, "south", prompt,
+       Psout::pages, before([](const ScratchFolder& f) {
+         mkdir(f.file("elsewhere").c_str(), 0755);
+         f.write("elsewhere/pages", old_psout);
+         return unlink(f.file("psout").c_str()) == 0 && symlink("elsewhere/pages", f.file("psout").c_str()) == 0;
+       })},
+      // Only regular files are read; nothing waits for a partner that never comes.
+      {"FIFO as map file", good_map(), "", {"fifo"}, 1, "name:can't open fifo\n", "", Psout::untouched,
+       before([](const ScratchFolder& f) { return mkfifo(f.file("fifo").c_str(), 0644) == 0; })},
+      {"device as map file", good_map(), "", {"/dev/zero"}, 1, "name:can't open /dev/zero\n", "", Psout::untouched},
+      {"FIFO as trail file", good_map(), "", {"map", "fifo", "sh"}, 0,
+       "name:can't open fifo, no trails will be shown.\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) { return mkfifo(f.file("fifo").c_str(), 0644) == 0; })},
+      {"endless device as trail file", good_map(), "", {"map", "/dev/zero", "sh"}, 0,
+       "name:can't open /dev/zero, no trails will be shown.\n", prompt, Psout::emptied},
+      {"psout a FIFO without a reader", good_map(), "", {"map", ""}, 1, "name:can't open psout\n", "",
+       Psout::untouched,
+       before([](const ScratchFolder& f) { return unlink(f.file("psout").c_str()) == 0 && mkfifo(f.file("psout").c_str(), 0644) == 0; })},
+      // psout taken away while the session runs: said once, and the session goes on.
+      {"psout moved away during the session", good_map(), "", {"map", "", "v", "ps", "ps", "ps", "sh"}, 0,
+       "psout was removed or replaced; pages are being lost\nsouth", prompt, Psout::absent,
+       meanwhile(4, [](const ScratchFolder& f) { std::rename(f.file("psout").c_str(), f.file("moved").c_str()); },
+                 [](const ScratchFolder& f, const std::string& console) {
+                   EXPECT_EQ(occurrences(console, "psout was removed"), 1u);
+                   // The pages went on into the open file, which the user still has.
+                   EXPECT_EQ(psout_problem(f.read("moved")), "");
+                   EXPECT_EQ(psout_page_count(f.read("moved")), 3);
+                 })},
+      {"psout replaced during the session", good_map(), "", {"map", "", "v", "ps", "ps", "ps", "sh"}, 0,
+       "psout was removed or replaced; pages are being lost\nsouth", prompt, Psout::other,
+       meanwhile(4,
+                 [](const ScratchFolder& f) {
+                   f.write("new", "another file");
+                   std::rename(f.file("new").c_str(), f.file("psout").c_str());
+                 },
+                 [](const ScratchFolder& f, const std::string& console) {
+                   EXPECT_EQ(occurrences(console, "psout was removed"), 1u);
+                   EXPECT_EQ(f.read("psout"), "another file");
+                 })},
+      // Lines of a command file written on another system.
+      {"lines ending in a carriage return", good_map(), "3", {"map\r", "trails\r", "sh\r"}, 0,
+       "reading map data file map\nreading trail data file \nsouth", prompt, Psout::emptied},
+      {"one carriage return taken off, not two", good_map(), "", {"map\r\r"}, 1, "name:can't open map\r\n", "",
+       Psout::untouched},
   };
-  run_rows(rows, nullptr);
+  run_rows(rows);
 }
 
-// A file the permissions keep closed. Run as root, the permissions do not
-// bind, and the rows are skipped.
+// Rows that need the whole program: its signal dispositions, its reading of
+// standard input, a terminal.
+TEST(BadInput, TheBuiltViewerUnderLimitsAndOnATinyTerminal) {
+  // Where psout stands after one page of hills and after two: a limit
+  // between the two cuts the second page.
+  const std::string hills = fuzz_fixed_map();
+  const auto psout_size = [&](std::vector<std::string> typed) {
+    SessionRun r;
+    r.folder.write("map", hills);
+    r.run(typed);
+    return r.psout().size();
+  };
+  const std::size_t one_page = psout_size({"map", "", "v", "ps", "q"});
+  const std::size_t two_pages = psout_size({"map", "", "v", "ps", "ps", "q"});
+  ASSERT_GT(two_pages, one_page + 2);
+  // Names of the map of 4,095 characters, the longest that can be opened,
+  // and of 4,096 followed by more: cut there, it can open nothing.
+  std::string longest_name;
+  while (longest_name.size() < 4095 - 5) longest_name += "./";
+  longest_name += "./map";
+  const std::string cut_name = longest_name.substr(0, 4092) + "/map";
+  const std::string fifty_megabytes(50u << 20, 'x');
+  const std::vector<BadInput> rows = {
+      {"psout meets a file-size limit at its second page", hills, "", {"map", "", "v", "ps", "ps", "sh"}, 0,
+       "can't write psout\nsouth", prompt, Psout::first_page, program(Runner::program, (one_page + two_pages) / 2)},
+      {"50 MB typed without a newline", good_map(), "", {"map", "", fifty_megabytes, "sh"}, 0,
+       prompt + "ERROR, try again\nsouth", prompt, Psout::emptied, program(Runner::program)},
+      {"4,095-character map name", good_map(), "", {longest_name, "", "sh"}, 0, "reading map data file", prompt,
+       Psout::emptied, program(Runner::program)},
+      {"map name cut at 4,096 characters", good_map(), "", {cut_name + "x"}, 1, "name:can't open " + cut_name + "\n",
+       "", Psout::untouched, program(Runner::program)},
+      {"terminal of 2 x 1 characters", good_map(), "", {"map", "", "v", "sh", "q"}, 0, prompt, "", Psout::emptied,
+       program(Runner::tiny_terminal)},
+  };
+  run_rows(rows);
+}
+
+// Files the permissions keep closed, and links in a shared folder (world-
+// writable and sticky, as the temporary folder is), where anyone may plant one. Run as an
+// unprivileged user who owns the row's files: when the tests run as root, the
+// built viewer is started as that user; otherwise the rows run as this user,
+// and those that need another user's files are skipped.
 TEST(BadInput, FilesThePermissionsKeepClosed) {
-  {
+  if (geteuid() == 0 && !can_run_as_unprivileged_user()) GTEST_SKIP() << "cannot change to an unprivileged user";
+  if (geteuid() != 0) {
     ScratchFolder probe;
     probe.write("locked", "x");
     chmod(probe.file("locked").c_str(), 0);
@@ -164,16 +416,80 @@ TEST(BadInput, FilesThePermissionsKeepClosed) {
       GTEST_SKIP() << "permissions do not keep files closed for this user";
     }
   }
-  run_rows({{"unreadable map file", good_map(), "", {"locked"}, 1, "name:can't open locked\n", "",
-             Psout::untouched}},
-           [](const ScratchFolder& folder) {
-             folder.write("locked", good_map());
-             chmod(folder.file("locked").c_str(), 0);
-           });
-  run_rows({{"psout to be made in a read-only folder", good_map(), "", {"map", ""}, 1, "name:can't open psout\n",
-             "", Psout::absent}},
-           [](const ScratchFolder& folder) {
-             std::remove(folder.file("psout").c_str());
-             chmod(folder.path.c_str(), 0555);
-           });
+  // The folder made shared and owned by root; false where that cannot be done.
+  static const auto share = [](const ScratchFolder& f) {
+    return chown(f.path.c_str(), 0, 0) == 0 && chmod(f.path.c_str(), 01777) == 0;
+  };
+  // psout made a link to a file "target" of the unprivileged user, the link owned by `owner`.
+  static const auto link_psout = [](const ScratchFolder& f, uid_t owner) {
+    f.write("target", old_psout);
+    return unlink(f.file("psout").c_str()) == 0 && symlink("target", f.file("psout").c_str()) == 0 &&
+           lchown(f.file("target").c_str(), unprivileged_user, unprivileged_user) == 0 &&
+           lchown(f.file("psout").c_str(), owner, owner) == 0;
+  };
+  run_rows({{"unreadable map file", good_map(), "", {"locked"}, 1, "name:can't open locked\n", "", Psout::untouched,
+             before([](const ScratchFolder& f) {
+               f.write("locked", good_map());
+               return chmod(f.file("locked").c_str(), 0) == 0;
+             })},
+            {"psout to be made in a read-only folder", good_map(), "", {"map", ""}, 1, "name:can't open psout\n", "",
+             Psout::absent, before([](const ScratchFolder& f) {
+               return unlink(f.file("psout").c_str()) == 0 && chmod(f.path.c_str(), 0555) == 0;
+             })},
+            {"psout a link another user planted in a shared folder", good_map(), "", {"map", ""}, 1,
+             "name:can't open psout\n", "", Psout::untouched,
+             before([](const ScratchFolder& f) { return share(f) && link_psout(f, other_user); })},
+            {"psout the user's own link in a shared folder", good_map(), "", {"map", "", "v", "ps", "sh"}, 0, "south",
+             prompt, Psout::pages,
+             before([](const ScratchFolder& f) { return share(f) && link_psout(f, unprivileged_user); })},
+            {"psout a link of the shared folder's owner", good_map(), "", {"map", "", "v", "ps", "sh"}, 0, "south",
+             prompt, Psout::pages, before([](const ScratchFolder& f) { return share(f) && link_psout(f, 0); })}},
+           User::unprivileged);
+}
+
+// A FIFO with a reader takes the pages as they are written.
+TEST(BadInput, PsoutMayBeAFifoWithAReader) {
+  SessionRun r;
+  r.folder.write("map", good_map());
+  ASSERT_EQ(mkfifo(r.folder.file("psout").c_str(), 0644), 0);
+  // Opened without waiting for a writer; the page fits in the pipe's buffer.
+  const int reader = open(r.folder.file("psout").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  r.run({"map", "", "v", "ps", "q"});
+  r.session.ps_file.reset();
+  std::string pages;
+  char chunk[4096];
+  for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;) pages.append(chunk, static_cast<std::size_t>(n));
+  close(reader);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(psout_problem(pages), "");
+  EXPECT_EQ(psout_page_count(pages), 1);
+}
+
+// A typed line of 50 MB without a newline is read as it arrives: the viewer
+// needs no more memory for it than for a short line. (Kept whole, the line
+// alone would take 50 MB.) The line goes to a file piece by piece, so that
+// the child starts without a copy of it.
+TEST(BadInput, AnEndlessLineTakesNoMemory) {
+  const auto resident_kb = [](std::size_t megabytes) {
+    ScratchFolder folder;
+    folder.write("map", good_map());
+    {
+      std::ofstream typed(folder.file("typed"), std::ios::binary);
+      typed << "map\n\n";
+      const std::string megabyte(1u << 20, 'x');
+      for (std::size_t n = 0; n < megabytes; ++n) typed << megabyte;
+      typed << "\nsh\nq\n";
+    }
+    LimitedRun run;
+    run.folder = folder.path;
+    run.input_file = folder.file("typed");
+    run.run();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(occurrences(run.output, "ERROR, try again"), 1u);
+    return run.max_resident_kb;
+  };
+  const long short_line = resident_kb(1);
+  const long long_line = resident_kb(50);
+  EXPECT_LT(long_line - short_line, 10 * 1024) << short_line << " KiB for 1 MB, " << long_line << " for 50 MB";
 }

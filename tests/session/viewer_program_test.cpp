@@ -12,27 +12,12 @@
 
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "support/sixel_image.h"
 #include "support/text_count.h"
+#include "support/tmux_terminal.h"
 #include "support/virtual_display.h"
 
 namespace {
-std::string shell_quote(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string command_output(const std::string& command) {
-  std::string out;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char chunk[4096];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, n);
-  pclose(pipe);
-  return out;
-}
-
 // The session of the given lines run in this process without any presenter:
 // what the viewer must print, write and draw.
 struct Reference {
@@ -41,48 +26,6 @@ struct Reference {
     run.run(lines);
   }
   SessionRun run;
-};
-
-// A terminal of 200 x 60 cells in a tmux server of its own, running the
-// viewer in a folder with a map and no display.
-struct Terminal {
-  // redirect: shell redirections for the viewer, such as ">console".
-  explicit Terminal(const std::string& folder, const std::string& redirect = "")
-      : socket("ridgeview-test-" + std::to_string(getpid())) {
-    // The shell reports the exit status on the screen (tmux itself may lose it).
-    const std::string viewer = "cd " + shell_quote(folder) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                               shell_quote(viewer_binary()) + " " + redirect + "; echo \"[exit $?]\"";
-    started = tmux("new-session -d -x 200 -y 60 -s viewer " + shell_quote(viewer)) == 0 &&
-              tmux("set-option -t viewer remain-on-exit on") == 0;
-  }
-  ~Terminal() { tmux("kill-server"); }
-  int tmux(const std::string& arguments) const {
-    return std::system(("tmux -L " + socket + " -f /dev/null " + arguments + " >/dev/null 2>&1").c_str());
-  }
-  void keys(const std::string& keys) const { tmux("send-keys -t viewer " + keys); }
-  void line(const std::string& text) const { keys("-l " + shell_quote(text) + " \\; send-keys -t viewer Enter"); }
-  std::string screen() const {
-    return command_output("tmux -L " + socket + " capture-pane -p -t viewer 2>/dev/null");
-  }
-  // Waits until the screen holds the text the given number of times.
-  bool shows(const std::string& text, std::size_t times = 1) const {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      if (occurrences(screen(), text) >= times) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  // Answers both prompts (map "map", no trails) and waits for the first
-  // command prompt; false when a prompt did not appear.
-  bool reach_command_prompt() const {
-    if (!shows("give map data file name:")) return false;
-    line("map");
-    if (!shows("give trail data file name:")) return false;
-    line("none");
-    return shows("enter a command:");
-  }
-  std::string socket;
-  bool started = false;
 };
 }  // namespace
 
@@ -210,8 +153,9 @@ TEST(ViewerProgram, DrawingAppearsInTheTerminalWithTheHeadingScale) {
   ASSERT_TRUE(terminal.started);
   ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
   terminal.line("v");
-  // Above the heading: the picture, rows of braille cells (U+2800..U+28FF,
-  // UTF-8 E2 A0..A3 xx) filling the terminal's height.
+  // Above the heading: the picture, rows of chafa's braille cells (U+2800..
+  // U+28FF, UTF-8 E2 A0..A3 xx) and block elements (U+2580..U+259F, UTF-8
+  // E2 96 80..9F) filling the terminal's height.
   std::string screen;
   std::size_t picture_rows = 0, lit_cells = 0;
   for (int attempt = 0; attempt < 100 && picture_rows < 40; ++attempt) {
@@ -222,7 +166,12 @@ TEST(ViewerProgram, DrawingAppearsInTheTerminalWithTheHeadingScale) {
     for (std::size_t at = 0; heading_at != std::string::npos && at < heading_at;) {
       const std::size_t end = screen.find('\n', at);
       std::size_t cells = 0;
-      for (std::size_t i = at; i + 1 < end; ++i) cells += screen[i] == '\xe2' && (screen[i + 1] & 0xFC) == 0xA0;
+      for (std::size_t i = at; i + 2 < end; ++i) {
+        const bool braille = screen[i] == '\xe2' && (screen[i + 1] & 0xFC) == 0xA0 &&
+                             !(screen[i + 1] == '\xa0' && screen[i + 2] == '\x80');  // not the blank one
+        const bool block = screen[i] == '\xe2' && screen[i + 1] == '\x96' && (screen[i + 2] & 0xE0) == 0x80;
+        cells += braille || block;
+      }
       picture_rows += cells > 0;
       lit_cells += cells;
       at = end + 1;
@@ -237,4 +186,29 @@ TEST(ViewerProgram, DrawingAppearsInTheTerminalWithTheHeadingScale) {
   EXPECT_NE(screen.find(heading + "\nsh\nsouthwest corner"), std::string::npos) << screen;
   terminal.line("q");
   EXPECT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
+}
+
+// A terminal that shows sixel images (as the environment says) gets the
+// picture itself: the viewer's output holds a sixel image that decodes to
+// the picture pixel for pixel, and the heading scale follows it.
+TEST(ViewerProgram, OnASixelTerminalTheOutputHoldsThePictureAsASixelImage) {
+  if (!program_installed("tmux")) GTEST_SKIP() << "tmux missing";
+  Reference reference({"map", "none", "v"});
+  const Display& picture = reference.run.session.display;
+  ScratchFolder folder;
+  folder.write("map", flat_map(60, 60, 100).bytes());
+  Terminal terminal(folder.path, "", "-u DISPLAY TERM=foot");
+  ASSERT_TRUE(terminal.started);
+  ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
+  ASSERT_TRUE(terminal.record_output(folder.file("output")));
+  std::string heading = picture.text.substr(0, 80);
+  terminal.line("v");
+  ASSERT_TRUE(terminal.shows(heading.substr(0, heading.find_last_not_of(' ') + 1))) << terminal.screen();
+  terminal.line("q");
+  ASSERT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
+  const std::string output = folder.read("output");
+  const SixelImage image = decode_first_sixel(output);
+  ASSERT_EQ(image.error, "") << output.substr(0, 200);
+  EXPECT_EQ(palette_mismatches(image, picture), 0) << "pixels of the image that differ from the picture";
+  EXPECT_NE(output.find(heading, output.find("\x1b\\")), std::string::npos) << "no heading scale after the image";
 }

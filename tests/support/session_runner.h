@@ -1,6 +1,7 @@
 // Runs whole sessions inside a test: typed lines in, console text, exit
 // status, psout and the picture out, in a scratch folder of its own.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@ struct ScriptConsole : Console {
   std::vector<std::string> lines;
   std::size_t next = 0;
   std::string output;
+  std::function<void(std::size_t)> before_line;  // called with the index of each line about to be read
   void write(std::string_view text) override { output.append(text); }
   bool read_line(std::string& line) override {
+    if (before_line) before_line(next);
     if (next >= lines.size()) return false;
     line = lines[next++];
     return true;

@@ -1,0 +1,106 @@
+// The viewer's command line: options and file names into a CommandLine
+// record, with the texts it prints instead of running.
+#include "session/command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+#ifndef RIDGEVIEW_VERSION
+#error "RIDGEVIEW_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
+const char* const usage_text =
+    "usage: ridgeview [-o FILE] [-e LINE]... [MAP [TRAILS]]\n"
+    "       ridgeview --help | --version\n";
+
+const char* const help_text =
+    "usage: ridgeview [-o FILE] [-e LINE]... [MAP [TRAILS]]\n"
+    "       ridgeview --help | --version\n"
+    "Draws the terrain of the map data file MAP, with the trails of the trail data\n"
+    "file TRAILS, as a perspective line drawing. MAP and TRAILS answer the two\n"
+    "questions the viewer asks at the start; it asks those not given.\n"
+    "  -o FILE    write the PostScript pages to FILE instead of psout\n"
+    "  -e LINE    run LINE as a typed command before standard input; repeatable\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "Commands, each typed on a line of its own (heights and distances in feet,\n"
+    "longitudes positive westward):\n"
+    "  v          hidden-line drawing        f        wire frame\n"
+    "  ps         append the picture as a page to psout (or -o FILE)\n"
+    "  sh         show the status again      q        quit\n"
+    "  skN        draw every (N+1)-th grid line (start: 4)\n"
+    "  stla N  stlo N          put the target at latitude / longitude N\n"
+    "  svla N  svlo N  svz N   put the viewpoint at latitude / longitude / height N\n"
+    "  mvf N  mvb N  mvr N  mvl N  mvu N  mvd N\n"
+    "                 move the viewpoint N feet forward, back, right, left, up, down\n"
+    "  mtf N  mtb N  mtr N  mtl N\n"
+    "                 move the target N feet forward, back, right, left\n"
+    "  rvl  rvr   carry the viewpoint 10 degrees around the target, left or right\n"
+    "  rtl  rtr   turn the line of sight 10 degrees left or right\n"
+    "  md N       multiply the viewpoint's distance from the target by N (0.1 to 10)\n";
+
+const char* const version_text = "ridgeview " RIDGEVIEW_VERSION "\n";
+
+namespace {
+CommandLine bad(std::string error) {
+  CommandLine options;
+  options.action = CommandLine::Action::bad;
+  options.error = std::move(error);
+  return options;
+}
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+  CommandLine options;
+  bool options_ended = false;
+  for (int a = 1; a < argc; ++a) {
+    const std::string_view arg = argv[a];
+    // 1. A file name: anything after "--", a lone "-", or what does not start with '-'.
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      if (options.file_names.size() == 2) return bad("too many file names: " + std::string(arg));
+      options.file_names.emplace_back(arg);
+      continue;
+    }
+    // 2. The long options.
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (arg == "--help") {
+      options.action = CommandLine::Action::help;
+      return options;
+    }
+    if (arg == "--version") {
+      options.action = CommandLine::Action::version;
+      return options;
+    }
+    // 3. -o and -e, their value attached ("-opages") or the next argument.
+    const char letter = arg[1];
+    if (letter == 'o' || letter == 'e') {
+      const std::string missing =
+          std::string("option -") + letter + (letter == 'o' ? " needs a file name" : " needs a command");
+      if (arg.size() == 2 && a + 1 == argc) return bad(missing);
+      const std::string value = arg.size() > 2 ? std::string(arg.substr(2)) : std::string(argv[++a]);
+      if (letter == 'e') {
+        options.typed_lines.push_back(value);
+      } else if (value.empty()) {
+        return bad(missing);  // an empty name names no file
+      } else {
+        options.ps_file_name = value;
+      }
+      continue;
+    }
+    // 4. Anything else that starts with '-'.
+    return bad("unknown option " + std::string(arg));
+  }
+  return options;
+}
+
+int show_command_line_answer(const CommandLine& options) {
+  if (options.action == CommandLine::Action::help || options.action == CommandLine::Action::version) {
+    std::fputs(options.action == CommandLine::Action::help ? help_text : version_text, stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "ridgeview: %s\n%s", options.error.c_str(), usage_text);
+  return 2;
+}

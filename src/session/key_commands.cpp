@@ -1,0 +1,70 @@
+// The key-to-lines table. The commands are the typed ones: a key press
+// replays as a transcript, and the session cannot tell a key from a line.
+#include "session/key_commands.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+// Closer and farther change the distance by a quarter: 0.8 and its inverse.
+constexpr const char* closer_factor = "0.8";
+constexpr const char* farther_factor = "1.25";
+
+// Shown in single precision, as the status display prints its values.
+double shown(double value) { return static_cast<double>(to_float(value)); }
+}  // namespace
+
+long target_distance_feet(const ViewGeometry& v) {
+  const double dx = v.target_x - v.view_x;
+  const double dy = v.target_y - v.view_y;
+  const double dz = v.target_z - v.view_z;
+  return static_cast<long>(trunc32(std::sqrt(dx * dx + dy * dy + dz * dz) / v.units_per_foot));
+}
+
+long move_step_feet(const ViewGeometry& v) {
+  const long tenth = target_distance_feet(v) / 10;
+  return tenth > 30 ? tenth : 30;
+}
+
+std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, int render_mode) {
+  const std::string step = " " + std::to_string(move_step_feet(v));
+  std::string command;
+  switch (key) {
+    case ViewKey::forward: command = "mvf" + step; break;
+    case ViewKey::back: command = "mvb" + step; break;
+    case ViewKey::look_left: command = "rtl"; break;
+    case ViewKey::look_right: command = "rtr"; break;
+    case ViewKey::target_forward: command = "mtf" + step; break;
+    case ViewKey::target_back: command = "mtb" + step; break;
+    case ViewKey::target_left: command = "mtl" + step; break;
+    case ViewKey::target_right: command = "mtr" + step; break;
+    case ViewKey::up: command = "mvu" + step; break;
+    case ViewKey::down: command = "mvd" + step; break;
+    case ViewKey::closer: command = std::string("md ") + closer_factor; break;
+    case ViewKey::farther: command = std::string("md ") + farther_factor; break;
+    case ViewKey::coarser:
+      if (v.skip >= max_skip) return {};
+      command = "sk" + std::to_string(v.skip + 1);  // the skip is read from right after "sk"
+      break;
+    case ViewKey::finer:
+      if (v.skip <= 0) return {};
+      command = "sk" + std::to_string(v.skip - 1);
+      break;
+    // These are drawings, a page of the drawing or the end themselves.
+    case ViewKey::hidden_lines: return {"v"};
+    case ViewKey::wire_frame: return {"f"};
+    case ViewKey::page: return {"ps"};
+    case ViewKey::quit: return {"q"};
+  }
+  return {command, render_mode == 1 ? "f" : "v"};
+}
+
+std::string view_title(const ViewGeometry& v, const MapHeader& m) {
+  char title[256];
+  std::snprintf(title, sizeof title,
+                "ridgeview  viewpoint %.4f %.4f %.f ft  target %.4f %.4f %.f ft  distance %ld ft  skip %i",
+                shown(v.view_lon + m.lon_origin), shown(v.view_lat + m.lat_origin), v.view_z_feet,
+                shown(v.target_lon + m.lon_origin), shown(v.target_lat + m.lat_origin),
+                shown(v.target_z / v.units_per_foot), target_distance_feet(v), static_cast<int>(v.skip));
+  return title;
+}

@@ -1,0 +1,30 @@
+// Keys and mouse moves of the window, the terminal picture and the browser
+// page, as the lines a user could have typed for them. Each front end turns
+// its own events into a ViewKey (base/view_key.h) and hands the lines, one
+// at a time, to the session; none of them knows a command.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "base/view_key.h"
+#include "terrain/map_file.h"
+#include "view/view_geometry.h"
+
+// The distance from the viewpoint to the target in feet, as the status
+// display shows it.
+long target_distance_feet(const ViewGeometry& v);
+
+// Feet of one move: a tenth of the distance to the target, at least 30, so
+// that a few presses cross the map at any distance.
+long move_step_feet(const ViewGeometry& v);
+
+// The lines for a key, in the order they are to be fed: the command, then
+// the last drawing command again ("f" when render_mode is 1, else "v") so
+// that the picture shows the result. A key that would change nothing (finer
+// at skip 0) gives no lines.
+std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, int render_mode);
+
+// Where the view stands, for a window's title: viewpoint and target
+// longitude, latitude and height, distance and skip, rounded as the status
+// display rounds them.
+std::string view_title(const ViewGeometry& v, const MapHeader& m);

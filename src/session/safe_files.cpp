@@ -1,0 +1,105 @@
+// Safe opening of the map, trail and page files, and the page file's check.
+// The shared-folder rule is the one the kernel's protected-symlinks setting
+// applies, kept here because that setting is often off: in a folder that is
+// world-writable and sticky (the system's temporary folder), a link is
+// followed only when its owner is the user or the folder's owner, since
+// anyone may plant one there.
+#include "session/safe_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "session/session.h"
+
+namespace {
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Later reads and writes wait as usual: only the open must not.
+bool make_blocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+std::FILE* stream_or_close(int fd, const char* mode) {
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) close(fd);
+  return f;
+}
+
+// How the last component of the page file's name may be opened.
+enum class LinkRule {
+  follow,     // not a shared folder, or a link the rule trusts
+  no_link,    // a shared folder and no link there now: none may be followed
+  forbidden,  // a link in a shared folder that someone else planted
+};
+
+LinkRule link_rule(int folder, const char* name) {
+  struct stat folder_info, entry;
+  if (fstat(folder, &folder_info) != 0) return LinkRule::forbidden;
+  const bool shared = (folder_info.st_mode & S_ISVTX) != 0 && (folder_info.st_mode & S_IWOTH) != 0;
+  if (!shared) return LinkRule::follow;
+  if (fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(entry.st_mode)) return LinkRule::no_link;
+  // The sticky bit keeps others from replacing a link owned by either.
+  const bool trusted = entry.st_uid == geteuid() || entry.st_uid == folder_info.st_uid;
+  return trusted ? LinkRule::follow : LinkRule::forbidden;
+}
+}  // namespace
+
+std::FILE* open_regular_file(const std::string& path, bool binary) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !make_blocking(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  return stream_or_close(fd, binary ? "rb" : "r");
+}
+
+std::FILE* open_page_file(const std::string& path, std::initializer_list<std::FILE*> being_read) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder_name = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const int folder = open(folder_name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return nullptr;
+  const LinkRule rule = link_rule(folder, name.c_str());
+  // 1. Opened, or created, but not emptied yet: no O_TRUNC. In a shared
+  // folder a link planted after the look above is not followed either.
+  int fd = -1;
+  if (rule != LinkRule::forbidden) {
+    const int no_follow = rule == LinkRule::no_link ? O_NOFOLLOW : 0;
+    fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | no_follow, 0666);
+  }
+  close(folder);
+  if (fd < 0) return nullptr;
+  // 2. A file to write pages to, and none of the files being read.
+  struct stat info;
+  bool usable = fstat(fd, &info) == 0 &&
+                (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+  for (std::FILE* input : being_read) {
+    struct stat input_info;
+    if (usable && input && fstat(fileno(input), &input_info) == 0 && same_file(info, input_info)) usable = false;
+  }
+  // 3. Only now emptied.
+  if (!usable || (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) || !make_blocking(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  return stream_or_close(fd, "w");
+}
+
+bool still_named(const std::string& path, std::FILE* open_file) {
+  struct stat named, opened;
+  if (fstat(fileno(open_file), &opened) != 0) return true;
+  if (stat(path.c_str(), &named) != 0) return errno != ENOENT && errno != ENOTDIR;  // unknown: not said
+  return same_file(named, opened);
+}
+
+void check_psout_in_place(Session& s) {
+  if (s.ps_file_path.empty() || s.ps_file_loss_said || still_named(s.ps_file_path, s.ps_file.get())) return;
+  console_printf(s, "%s was removed or replaced; pages are being lost\n", s.ps_file_name.c_str());
+  s.ps_file_loss_said = true;
+}
