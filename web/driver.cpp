@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/view_key.h"
 #include "output/display.h"
+#include "session/key_commands.h"
 #include "session/session.h"
 
 namespace {
@@ -24,8 +26,35 @@ struct PageSession {
   PageSession() { session.display.presenter = &presenter; }
   Session session;
   PagePresenter presenter;
-  SessionStep step;  // the text, end and status of the last call
-  std::string line;  // the line the page is about to feed
+  SessionStep step;      // the text, end and status of the last call
+  std::string line;      // the line the page is about to feed, or a key's name
+  std::string key_text;  // the lines of the last key, each with its newline
+};
+
+// The keys by the names the page uses for them.
+struct NamedKey {
+  const char* name;
+  ViewKey key;
+};
+constexpr NamedKey named_keys[] = {
+    {"forward", ViewKey::forward},
+    {"back", ViewKey::back},
+    {"look_left", ViewKey::look_left},
+    {"look_right", ViewKey::look_right},
+    {"target_forward", ViewKey::target_forward},
+    {"target_back", ViewKey::target_back},
+    {"target_left", ViewKey::target_left},
+    {"target_right", ViewKey::target_right},
+    {"up", ViewKey::up},
+    {"down", ViewKey::down},
+    {"closer", ViewKey::closer},
+    {"farther", ViewKey::farther},
+    {"coarser", ViewKey::coarser},
+    {"finer", ViewKey::finer},
+    {"hidden_lines", ViewKey::hidden_lines},
+    {"wire_frame", ViewKey::wire_frame},
+    {"page", ViewKey::page},
+    {"quit", ViewKey::quit},
 };
 std::unique_ptr<PageSession> page;
 }  // namespace
@@ -69,8 +98,23 @@ EMSCRIPTEN_KEEPALIVE int rv_asks() {
   return 5;
 }
 
-// 1 when the picture was last drawn by "f", 0 when by "v" (and at the start).
-EMSCRIPTEN_KEEPALIVE int rv_render_mode() { return page->session.render_mode; }
+// The lines the key named in the line buffer stands for, each with its
+// newline, for the page to feed (and echo) one at a time; an unknown name
+// or a key that changes nothing gives none. Returns their text's size.
+EMSCRIPTEN_KEEPALIVE int rv_key_lines() {
+  page->key_text.clear();
+  for (const NamedKey& named : named_keys) {
+    if (page->line != named.name) continue;
+    for (const std::string& line : key_lines(named.key, page->session.view, page->session.render_mode)) {
+      page->key_text.append(line).append("\n");
+    }
+  }
+  return static_cast<int>(page->key_text.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* rv_key_text() { return page->key_text.data(); }
+
+// A sideways drag of this many pixels of the page turns the view once.
+EMSCRIPTEN_KEEPALIVE int rv_drag_pixels_per_turn() { return drag_pixels_per_turn; }
 
 // Drawings finished since the start; the picture is valid once there is one.
 EMSCRIPTEN_KEEPALIVE int rv_drawings() { return page->presenter.drawings; }

@@ -117,13 +117,18 @@ function fitCanvas() {
   canvas.style.height = `${(height * factor) / ratio}px`;
 }
 
+// A line for up and down to recall; the walk through them starts again.
+function remember(line) {
+  if (line) history.push(line);
+  historyAt = history.length;
+  draft = '';
+}
+
 commandForm.addEventListener('submit', (event) => {
   event.preventDefault();
   const line = commandLine.value;
   commandLine.value = '';
-  if (line) history.push(line);
-  historyAt = history.length;
-  draft = '';
+  remember(line);
   feed(line);
 });
 
@@ -167,24 +172,72 @@ document.getElementById('save-png').addEventListener('click', () => {
   canvas.toBlob((blob) => download(blob, 'ridgeview.png'), 'image/png');
 });
 
-// Keys on the picture, as the lines they stand for, fed and echoed as if
-// typed: the left and right arrows turn the line of sight, up and down move
-// the eye forward and back; then the picture is drawn again the way it was
-// last drawn.
-const keyLines = { ArrowLeft: 'rtl', ArrowRight: 'rtr', ArrowUp: 'mvf 500', ArrowDown: 'mvb 500' };
+// Keys on the picture, by the names of the viewer's keys (the viewer turns
+// each into the lines it stands for, which are fed and echoed as typed);
+// with Shift, the arrows move the target instead of the eye.
+const keyNames = {
+  ArrowUp: ['forward', 'target_forward'], ArrowDown: ['back', 'target_back'],
+  ArrowLeft: ['look_left', 'target_left'], ArrowRight: ['look_right', 'target_right'],
+  PageUp: 'up', PageDown: 'down', '+': 'closer', '=': 'closer', '-': 'farther',
+  '[': 'coarser', ']': 'finer', v: 'hidden_lines', f: 'wire_frame', p: 'page', q: 'quit', Escape: 'quit',
+};
 let keysHandled = 0;  // for the tests: data-keys
 
-canvas.addEventListener('keydown', (event) => {
-  const line = keyLines[event.key];
-  if (!viewer || !line || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
-  event.preventDefault();
-  if (viewer._rv_asks() === asks.command) {
-    feed(line);
-    if (viewer._rv_asks() === asks.command) feed(viewer._rv_render_mode() === 1 ? 'f' : 'v');
+function pressKey(name) {
+  if (viewer && viewer._rv_asks() === asks.command) {
+    const bytes = encoder.encode(name);
+    viewer.HEAPU8.set(bytes, viewer._rv_line_buffer(bytes.length));
+    const size = viewer._rv_key_lines();
+    const text = decoder.decode(viewer.HEAPU8.subarray(viewer._rv_key_text(), viewer._rv_key_text() + size));
+    for (const line of text.split('\n').slice(0, -1)) {
+      remember(line);
+      feed(line);
+    }
   }
   canvas.dataset.keys = String(++keysHandled);
+}
+
+canvas.addEventListener('keydown', (event) => {
+  const names = keyNames[event.key];
+  if (!names || event.altKey || event.ctrlKey || event.metaKey) return;
+  event.preventDefault();
+  pressKey(Array.isArray(names) ? names[event.shiftKey ? 1 : 0] : names);
 });
-canvas.addEventListener('pointerdown', () => canvas.focus());
+
+// The mouse on the picture, as the window takes it: a sideways drag turns
+// the view once every few pixels as the picture follows the hand (to the
+// left, the view turns right), a wheel notch away brings the eye closer.
+let dragFrom = null;  // the pointer's x where the next turn counts from, CSS pixels
+canvas.addEventListener('pointerdown', (event) => {
+  canvas.focus();
+  canvas.setPointerCapture(event.pointerId);
+  dragFrom = event.clientX;
+});
+canvas.addEventListener('pointermove', (event) => {
+  if (dragFrom === null || !viewer) return;
+  const perTurn = viewer._rv_drag_pixels_per_turn();
+  while (Math.abs(event.clientX - dragFrom) >= perTurn) {
+    const right = event.clientX > dragFrom;
+    dragFrom += right ? perTurn : -perTurn;
+    pressKey(right ? 'look_left' : 'look_right');
+  }
+});
+for (const end of ['pointerup', 'pointercancel']) canvas.addEventListener(end, () => { dragFrom = null; });
+
+// A notch of a mouse wheel scrolls 100 pixels or 3 lines; a touchpad's
+// smaller steps add up to notches.
+const wheelNotch = 100;
+let wheelTravel = 0;  // scrolled and not yet a whole notch, pixels
+canvas.addEventListener('wheel', (event) => {
+  event.preventDefault();
+  const perUnit = [1, wheelNotch / 3, wheelNotch][event.deltaMode];  // pixels, lines, pages
+  wheelTravel += event.deltaY * perUnit;
+  while (Math.abs(wheelTravel) >= wheelNotch) {
+    const away = wheelTravel < 0;  // the wheel turned away from the user: closer
+    wheelTravel -= away ? -wheelNotch : wheelNotch;
+    pressKey(away ? 'closer' : 'farther');
+  }
+}, { passive: false });
 
 window.addEventListener('resize', fitCanvas);
 

@@ -181,39 +181,74 @@ async function download(opened, button) {
 const opening = [example.map, example.trails, 'v'];
 
 // A line typed, or a key pressed on the picture, and the lines the page is
-// to feed and echo for it.
+// to echo for it: a string is the line itself, a pattern matches it.
 const typed = (line) => ({ type: line, lines: [line] });
 const key = (name, ...lines) => ({ key: name, lines });
+const shifted = (name, ...lines) => ({ key: name, shift: true, lines });
+// A sideways drag across the picture, in pixels of the page; a turn of the
+// wheel in pixels of scroll (100 a notch). `presses`: the keys they stand for.
+const drag = (pixels, presses, ...lines) => ({ drag: pixels, presses, lines });
+const wheel = (delta, presses, ...lines) => ({ wheel: delta, presses, lines });
+// A key's move: a tenth of the distance, in feet.
+const moved = (command) => new RegExp(`^${command} \\d+$`);
 
 async function typedLines(page) {
   return page.$$eval('#console .typed', (spans) => spans.map((span) => span.textContent.replace(/\n$/, '')));
 }
 
 // Does each action on a fresh page, keeping the canvas after every drawing,
-// then runs the native program on the same lines and compares: every
-// drawing, the console text. Returns the open page and the native run.
+// then runs the native program on the lines the page echoed and compares:
+// every drawing, the console text. Returns the open page and the native run.
 async function followNative(actions) {
   const opened = await openPage();
   const { page } = opened;
   const pictures = [await canvasRgba(page)];
   for (const action of actions) {
-    const what = action.key ? `key ${action.key}` : `"${action.type}"`;
+    const what = action.key ? `key ${action.shift ? 'Shift+' : ''}${action.key}`
+      : action.drag !== undefined ? `a drag of ${action.drag}` : action.wheel !== undefined ? `a wheel of ${action.wheel}`
+      : `"${action.type}"`;
     const drawn = await drawingsShown(page);
     const echoedBefore = (await typedLines(page)).length;
     if (action.type !== undefined) {
       await typeLine(page, action.type);
     } else {
       const keys = Number(await page.$eval('#picture', (canvas) => canvas.dataset.keys ?? 0));
-      await page.focus('#picture');
-      await page.keyboard.press(action.key);
-      await page.waitForFunction((n) => Number(document.getElementById('picture').dataset.keys) > n, {}, keys);
+      const box = await (await page.$('#picture')).boundingBox();
+      const x = box.x + box.width / 2, y = box.y + box.height / 2;
+      if (action.key) {
+        await page.focus('#picture');
+        if (action.shift) await page.keyboard.down('Shift');
+        await page.keyboard.press(action.key);
+        if (action.shift) await page.keyboard.up('Shift');
+      } else if (action.drag !== undefined) {
+        await page.mouse.move(x, y);
+        await page.mouse.down();
+        await page.mouse.move(x + action.drag, y, { steps: 8 });
+        await page.mouse.up();
+      } else {
+        await page.mouse.move(x, y);
+        await page.mouse.wheel({ deltaY: action.wheel });
+      }
+      const presses = action.presses ?? 1;
+      if (presses > 0) {
+        await page.waitForFunction((n) => Number(document.getElementById('picture').dataset.keys) >= n, {}, keys + presses);
+      }
+      assert.equal(Number(await page.$eval('#picture', (canvas) => canvas.dataset.keys ?? 0)), keys + presses,
+                   `${what}: keys`);
     }
-    assert.deepEqual((await typedLines(page)).slice(echoedBefore), action.lines, `${what}: the lines echoed`);
+    const echoed = (await typedLines(page)).slice(echoedBefore);
+    assert.equal(echoed.length, action.lines.length, `${what}: echoed ${JSON.stringify(echoed)}`);
+    action.lines.forEach((line, i) => {
+      if (line instanceof RegExp) assert.match(echoed[i], line, `${what}: echoed ${JSON.stringify(echoed)}`);
+      else assert.equal(echoed[i], line, `${what}: echoed ${JSON.stringify(echoed)}`);
+    });
+    action.echoed = echoed;
+    // The last drawing of an action is on the canvas; those before it (a
+    // long drag) are checked only by the ones that follow from them.
     const now = await drawingsShown(page);
-    assert.ok(now - drawn <= 1, `${what}: one drawing at most`);
     if (now !== drawn) pictures[now - 1] = await canvasRgba(page);
   }
-  const native = nativeSession([...opening, ...actions.flatMap((action) => action.lines)]);
+  const native = nativeSession([...opening, ...actions.flatMap((action) => action.echoed)]);
   assert.equal(await drawingsShown(page), native.drawings.length, 'drawings made');
   pictures.forEach((rgba, i) =>
     assertSamePicture(rgbaToIndices(rgba, native.palette), native.drawings[i], `drawing ${i + 1}`));
@@ -238,11 +273,16 @@ test('a typed session: every drawing, the console text and psout equal the nativ
   await page.close();
 });
 
-test('arrow keys on the picture: each is the lines it stands for, echoed, and the picture drawn again as it was', async () => {
+test('keys and the mouse on the picture: each is the lines it stands for, echoed, and the picture drawn again as it was', async () => {
   const actions = [
-    key('ArrowLeft', 'rtl', 'v'), key('ArrowUp', 'mvf 500', 'v'), typed('sk2'), typed('f'),
-    key('ArrowRight', 'rtr', 'f'), key('ArrowDown', 'mvb 500', 'f'), typed('sk0'), typed('v'),
-    key('ArrowUp', 'mvf 500', 'v'), typed('ps'), typed('q'), key('ArrowLeft'),
+    key('ArrowLeft', 'rtl', 'v'), key('ArrowUp', moved('mvf'), 'v'), shifted('ArrowLeft', moved('mtl'), 'v'),
+    shifted('ArrowUp', moved('mtf'), 'v'), key('PageUp', moved('mvu'), 'v'), key('-', 'md 1.25', 'v'),
+    key('+', 'md 0.8', 'v'), key('[', 'sk5', 'v'), key(']', 'sk4', 'v'), key('f', 'f'),
+    key('ArrowRight', 'rtr', 'f'), key('PageDown', moved('mvd'), 'f'), key('p', 'ps'),
+    shifted('ArrowDown', moved('mtb'), 'f'), typed('sk0'), key(']'), key('v', 'v'),
+    key('ArrowDown', moved('mvb'), 'v'), drag(90, 2, 'rtl', 'v', 'rtl', 'v'), drag(-50, 1, 'rtr', 'v'),
+    drag(30, 0), wheel(-100, 1, 'md 0.8', 'v'), wheel(250, 2, 'md 1.25', 'v', 'md 1.25', 'v'),
+    key('Escape', 'q'), key('ArrowLeft'),
   ];
   const { opened, native } = await followNative(actions);
   assert.equal(native.status, 0);
@@ -252,23 +292,27 @@ test('arrow keys on the picture: each is the lines it stands for, echoed, and th
   await opened.page.close();
 });
 
-test('the command line recalls earlier lines with up and down', async () => {
+test('the command line recalls earlier lines with up and down, keyed ones too', async () => {
   const opened = await openPage();
   const { page } = opened;
-  for (const line of ['sk2', 'rtl', 'mvf 100']) await typeLine(page, line);
+  for (const line of ['sk2', 'mvf 100']) await typeLine(page, line);
+  await page.focus('#picture');
+  await page.keyboard.press('ArrowRight');  // "rtr" and "v"
+  await page.waitForFunction(() => document.getElementById('picture').dataset.keys === '1');
+  await page.focus('#command');
   await page.type('#command', 'draft');
   // Each key, then the line it shows.
-  const walk = [['ArrowUp', 'mvf 100'], ['ArrowUp', 'rtl'], ['ArrowUp', 'sk2'], ['ArrowUp', 'sk2'],
-                ['ArrowDown', 'rtl'], ['ArrowDown', 'mvf 100'], ['ArrowDown', 'draft'], ['ArrowDown', 'draft']];
+  const walk = [['ArrowUp', 'v'], ['ArrowUp', 'rtr'], ['ArrowUp', 'mvf 100'], ['ArrowUp', 'sk2'], ['ArrowUp', 'sk2'],
+                ['ArrowDown', 'mvf 100'], ['ArrowDown', 'rtr'], ['ArrowDown', 'v'], ['ArrowDown', 'draft'],
+                ['ArrowDown', 'draft'], ['ArrowUp', 'v'], ['ArrowUp', 'rtr']];
   for (const [key, shown] of walk) {
     await page.keyboard.press(key);
     assert.equal(await page.$eval('#command', (input) => input.value), shown, `after ${key}`);
   }
-  await page.keyboard.press('ArrowUp');
   const before = await steps(page);
   await page.keyboard.press('Enter');  // the recalled line runs again
   await page.waitForFunction((n) => Number(document.getElementById('console').dataset.steps) > n, {}, before);
-  const native = nativeSession([...opening, 'sk2', 'rtl', 'mvf 100', 'mvf 100']);
+  const native = nativeSession([...opening, 'sk2', 'mvf 100', 'rtr', 'v', 'rtr']);
   assert.equal((await consoleText(page)).transcript, native.transcript);
   assert.deepEqual(opened.problems, []);
   await page.close();
