@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
                                                   : std::vector<std::string>{};
   };
   window.lines_for_key = console.lines_for_key;
+  console.key_list = [&session, &terminal](bool shown) {
+    return session.display.presenter == &terminal ? terminal.key_list(shown) : std::string();
+  };
   window.title_text = [&session] { return view_title(session.view, session.map); };
   if (window.connect()) {
     session.display.presenter = &window;

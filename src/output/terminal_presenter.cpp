@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "output/display_text.h"
@@ -219,5 +220,36 @@ void TerminalPresenter::show(const Display& d) {
     size.cell_width = window.ws_xpixel / window.ws_col;
     size.cell_height = window.ws_ypixel / window.ws_row;
   }
-  terminal.write(terminal_picture(d, size, kind));
+  shown = terminal_picture(d, size, kind);
+  terminal.write(shown);
+}
+
+const char* const terminal_key_help =
+    " Keys of the terminal\n"
+    " Alt+Up, Alt+Down              move forward, back\n"
+    " Alt+Left, Alt+Right           look left, right\n"
+    " Alt+Shift with arrows         move the target\n"
+    " Alt+Page Up, Alt+Page Down    viewpoint up, down\n"
+    " Ctrl+Up, Ctrl+Down            closer, farther\n"
+    " Ctrl+Page Up, Ctrl+Page Down  coarser, finer (skip)\n"
+    " F1                            this list; any key hides it\n";
+
+std::string TerminalPresenter::key_list(bool shown_over_picture) const {
+  if (shown.empty() || !shown_over_picture) return shown;
+  // Written in the top left corner as a block of even lines; the cursor
+  // goes back where it was.
+  std::vector<std::string> lines;
+  std::size_t width = 0;
+  for (const char* line = terminal_key_help; *line;) {
+    const char* end = std::strchr(line, '\n');
+    lines.emplace_back(line, end);
+    width = std::max(width, lines.back().size() + 1);
+    line = end + 1;
+  }
+  std::string out = "\x1b" "7";
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    lines[row].resize(width, ' ');
+    out += "\x1b[" + std::to_string(row + 1) + ";1H\x1b[0;40;97m" + lines[row] + "\x1b[0m";
+  }
+  return out + "\x1b" "8";
 }

@@ -44,9 +44,16 @@ std::string terminal_picture(const Display& d, const TerminalSize& size, const T
 struct TerminalPresenter : Presenter {
   explicit TerminalPresenter(TextSink& console_text);
   void show(const Display& d) override;
-  void text_mode() override {}
+  void text_mode() override { shown.clear(); }
+  // The terminal text that puts the key list over the picture (shown), or
+  // the picture back in its place; "" while no picture is up.
+  std::string key_list(bool shown_over_picture) const;
 
  private:
   TextSink& terminal;
   TerminalKind kind;  // the process's own terminal, from its environment
+  std::string shown;  // the terminal text of the picture last shown; "" in text mode
 };
+
+// The terminal's key list, one key a line.
+extern const char* const terminal_key_help;

@@ -103,6 +103,35 @@ int keyed_command(int, int) {
   return rl_newline(1, '\n');
 }
 
+// F1 on the terminal: the key list over the picture, until the next key.
+bool key_list_up = false;
+
+void write_raw(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+int show_key_list(int, int) {
+  StdioConsole* console = editing_console;
+  const std::string text = console && console->key_list ? console->key_list(true) : "";
+  if (text.empty()) return 0;
+  write_raw(text);  // the cursor comes back where it was: readline's line is untouched
+  key_list_up = true;
+  return 0;
+}
+
+// Every key readline reads comes through here: the first one after F1
+// puts the picture back, and readline draws its line again.
+int getc_hiding_key_list(std::FILE* stream) {
+  const int c = rl_getc(stream);
+  if (key_list_up && editing_console && editing_console->key_list) {
+    key_list_up = false;
+    write_raw(editing_console->key_list(false));
+    rl_on_new_line();
+  }
+  return c;
+}
+
 void take_edited_line(char* text) {
   // Removing the handler here keeps readline from prompting for another line.
   rl_callback_handler_remove();
@@ -130,6 +159,9 @@ StdioConsole::StdioConsole() : editing(isatty(STDIN_FILENO) == 1 && isatty(STDOU
     rl_initialize();
     editing_console = this;
     for (const TerminalKey& binding : terminal_keys) rl_bind_keyseq(binding.sequence, keyed_command);
+    rl_bind_keyseq("\x1bOP", show_key_list);   // F1, as xterm and tmux send it
+    rl_bind_keyseq("\x1b[11~", show_key_list);  // F1 of older terminals
+    rl_getc_function = getc_hiding_key_list;
   }
 }
 

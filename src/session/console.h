@@ -42,6 +42,10 @@ struct StdioConsole : Console {
   // The lines a key stands for (see session/key_commands.h); while there is
   // none, the terminal's move keys do nothing.
   std::function<std::vector<std::string>(ViewKey)> lines_for_key;
+  // The terminal text that puts the key list over the picture (true) or the
+  // picture back (false), for F1 on the terminal; "" while there is no
+  // picture in the terminal, or without it: F1 then does nothing.
+  std::function<std::string(bool)> key_list;
   // Lines to be read before any typed one, as if typed.
   void queue_keyed(const std::vector<std::string>& lines) { keyed.insert(keyed.end(), lines.begin(), lines.end()); }
 

@@ -283,3 +283,23 @@ TEST(TerminalPicture, EndsWithTheDrawingsTextOnItsOwnLines) {
   EXPECT_EQ(lines[1], U"There is an error in the trails file");
   EXPECT_EQ(lines[2], U"");
 }
+
+// F1's key list: over the picture in the top left corner with the cursor
+// put back, and the picture itself to put it away; nothing in text mode.
+TEST(TerminalPicture, TheKeyListGoesOverThePictureAndThePictureBack) {
+  TextLog printed;
+  TerminalPresenter presenter(printed);
+  EXPECT_EQ(presenter.key_list(true), "") << "no picture yet";
+  presenter.show(drawn_picture());
+  const std::string picture = printed.output;
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(presenter.key_list(false), picture);
+  const std::string list = presenter.key_list(true);
+  EXPECT_EQ(list.rfind("\x1b" "7\x1b[1;1H", 0), 0u);
+  EXPECT_EQ(list.substr(list.size() - 2), "\x1b" "8");
+  EXPECT_NE(list.find(" Alt+Up, Alt+Down"), std::string::npos);
+  EXPECT_EQ(list.find('\n'), std::string::npos) << "the list must not scroll the picture";
+  presenter.text_mode();
+  EXPECT_EQ(presenter.key_list(true), "");
+  EXPECT_EQ(printed.output, picture) << "the presenter printed the list itself";
+}

@@ -336,3 +336,31 @@ TEST(KeyedTerminal, MoveKeysAreTheLinesTheyStandForAndTypedBackShowTheSame) {
   reference.run(lines);
   EXPECT_EQ(keyed.psout, reference.psout());
 }
+
+// F1 on the terminal shows the key list over the picture; the next key puts
+// the picture back as it was, then does what it does.
+TEST(KeyedTerminal, F1ShowsTheKeyListUntilTheNextKey) {
+  if (!program_installed("tmux")) GTEST_SKIP() << "tmux missing";
+  ScratchFolder folder;
+  folder.write("map", flat_map(60, 60, 100).bytes());
+  Terminal terminal(folder.path);
+  ASSERT_TRUE(terminal.started);
+  ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
+  terminal.keys("F1");
+  EXPECT_EQ(settled_screen(terminal).find("Keys of the terminal"), std::string::npos) << "a list without a picture";
+  terminal.line("v");
+  const std::string picture = settled_screen(terminal);
+  terminal.keys("F1");
+  const std::string listed = settled_screen(terminal);
+  EXPECT_EQ(listed.rfind(" Keys of the terminal", 0), 0u) << listed;
+  EXPECT_NE(listed.find(" Alt+Shift with arrows"), std::string::npos);
+  terminal.keys("BSpace");
+  EXPECT_EQ(settled_screen(terminal), picture);
+  terminal.keys("F1");
+  settled_screen(terminal);
+  terminal.line("sh");
+  EXPECT_TRUE(terminal.shows("distance to target= 6042 feet")) << terminal.screen();
+  EXPECT_EQ(terminal.screen().find("Keys of the terminal"), std::string::npos);
+  terminal.line("q");
+  EXPECT_TRUE(terminal.shows("[exit 0]")) << terminal.screen();
+}

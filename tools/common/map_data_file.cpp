@@ -1,9 +1,14 @@
 // Map data file writing and header reading for the converters.
 #include "common/map_data_file.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+
+#include "common/safe_output.h"
 
 namespace {
 void put_le(std::string& out, std::uint64_t value, int size) {
@@ -43,17 +48,16 @@ bool write_map_data_file(const std::string& path, const MapHeader& h,
   for (double c : h.coef) put_double(out, c);
   for (i16 post : posts) put_le(out, static_cast<std::uint16_t>(post), 2);
 
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(out.data(), static_cast<std::streamsize>(out.size()));
-  file.close();
-  if (!file) {
-    error = "cannot write map data file '" + path + "'";
-    return false;
-  }
-  return true;
+  return write_file_whole(path, out, "map data file", error);
 }
 
 bool read_map_data_header(const std::string& path, MapHeader& h, std::string& error) {
+  // A regular file only: a FIFO would block and a device might never end.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "map data file '" + path + "' is not a regular file";
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   unsigned char in[map_header_bytes];
   if (!file.read(reinterpret_cast<char*>(in), map_header_bytes)) {
@@ -87,6 +91,28 @@ bool read_map_data_header(const std::string& path, MapHeader& h, std::string& er
   h.area_y_min = static_cast<double>(static_cast<long long>(h.y_first) - h.y_origin) / 10.0;
   h.area_y_max = static_cast<double>(static_cast<long long>(h.y_last) - h.y_origin) / 10.0;
   return true;
+}
+
+std::string map_field_error(const std::string& path, const MapHeader& h) {
+  // Longitudes a full turn either way and latitudes to the poles: anything
+  // beyond is no place on the earth.
+  const std::string prefix = "map data file '" + path + "': ";
+  if (!std::isfinite(h.lon_origin) || std::fabs(h.lon_origin) > 360)
+    return prefix + "its longitude origin is not a longitude";
+  if (!std::isfinite(h.lat_origin) || std::fabs(h.lat_origin) > 90)
+    return prefix + "its latitude origin is not a latitude";
+  for (int k = 0; k < 21; ++k)
+    if (!std::isfinite(h.coef[k]))
+      return prefix + "its coefficient " + std::to_string(k + 1) + " of 21 is not a finite number";
+  return "";
+}
+
+bool is_map_data_file(const std::string& path) {
+  MapHeader h;
+  std::string error;
+  struct stat st;
+  return read_map_data_header(path, h, error) && stat(path.c_str(), &st) == 0 &&
+         st.st_size == map_header_bytes + 2LL * h.nx * h.ny;
 }
 
 GridTransform grid_transform_of(const MapHeader& h) {

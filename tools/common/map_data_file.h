@@ -20,6 +20,14 @@ bool write_map_data_file(const std::string& path, const MapHeader& header,
 // would refuse.
 bool read_map_data_header(const std::string& path, MapHeader& header, std::string& error);
 
+// "" for a header whose origins and coefficients are finite numbers and
+// places on the earth; otherwise a message naming the file and the field.
+std::string map_field_error(const std::string& path, const MapHeader& header);
+
+// A map data file as the converter writes it: a header the viewer takes and
+// exactly the posts it announces.
+bool is_map_data_file(const std::string& path);
+
 // The conversion coefficients of a header as the viewer's loader hands them
 // to the view geometry.
 GridTransform grid_transform_of(const MapHeader& header);

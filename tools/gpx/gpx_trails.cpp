@@ -1,66 +1,199 @@
-// GPX reading through GDAL/OGR and the trail data file text.
+// GPX reading with expat and the trail data file text.
 #include "gpx/gpx_trails.h"
 
-#include <gdal_priv.h>
-#include <ogrsf_frmts.h>
+#include <expat.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
-struct DatasetCloser {
-  void operator()(GDALDataset* d) const { GDALClose(d); }
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-void add_line(const OGRLineString& line, const GpxTrail& like, std::vector<GpxTrail>& trails) {
-  if (line.getNumPoints() == 0) return;
-  GpxTrail trail = like;
-  for (int p = 0; p < line.getNumPoints(); ++p) trail.points.emplace_back(line.getX(p), line.getY(p));
-  trails.push_back(std::move(trail));
+// A track or a route as read, before the colours are handed out.
+struct Feature {
+  std::string name;
+  std::vector<std::vector<std::pair<double, double>>> lines;  // segments; one for a route
+};
+
+struct GpxParse {
+  std::string path;
+  XML_Parser parser = nullptr;
+  std::vector<std::string> open;  // local names of the open elements
+  std::vector<Feature> tracks, routes;
+  std::vector<GpxWaypoint> waypoints;
+  Feature* feature = nullptr;  // the track or route being read
+  GpxWaypoint waypoint;        // the waypoint being read
+  bool waypoint_good = false;  // its place is good
+  std::string text;            // character data of the open name element
+  bool in_name = false;
+  bool is_gpx = false;  // the root element is gpx
+  std::vector<std::string>* rejected = nullptr;
+};
+
+// "ns local" from the namespace-aware parser, or a bare name: the local name.
+std::string local_name(const XML_Char* name) {
+  const char* space = std::strrchr(name, ' ');
+  return space ? space + 1 : name;
 }
 
-// Reads one layer ("tracks" or "routes"); every feature is one track or
-// route and takes the next colour.
-void read_layer(GDALDataset& gpx, const char* layer_name, int& next_colour,
-                std::vector<GpxTrail>& trails) {
-  OGRLayer* layer = gpx.GetLayerByName(layer_name);
-  if (!layer) return;
-  layer->ResetReading();
-  for (const auto& feature : *layer) {
-    const OGRGeometry* shape = feature->GetGeometryRef();
-    if (!shape) continue;
-    GpxTrail like;
-    const int name_field = feature->GetFieldIndex("name");
-    if (name_field >= 0 && feature->IsFieldSetAndNotNull(name_field))
-      like.name = feature->GetFieldAsString(name_field);
-    const std::size_t colours = sizeof trail_colours / sizeof trail_colours[0];
-    like.colour = trail_colours[static_cast<std::size_t>(next_colour++) % colours];
-    const OGRwkbGeometryType type = wkbFlatten(shape->getGeometryType());
-    if (type == wkbMultiLineString) {
-      for (const OGRLineString* segment : *shape->toMultiLineString()) add_line(*segment, like, trails);
-    } else if (type == wkbLineString) {
-      add_line(*shape->toLineString(), like, trails);
-    }
+const char* attribute(const XML_Char** attributes, const char* wanted) {
+  for (int a = 0; attributes[a]; a += 2)
+    if (local_name(attributes[a]) == wanted) return attributes[a + 1];
+  return nullptr;
+}
+
+// One coordinate: a whole number text, finite, within -limit..limit.
+bool coordinate(const char* text, double limit, double& value) {
+  if (!text) return false;
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  if (end == text) return false;
+  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+  return *end == '\0' && std::isfinite(value) && std::fabs(value) <= limit;
+}
+
+// The point's place, or a line in rejected saying why it is left out.
+bool read_place(GpxParse& p, const XML_Char** attributes, const char* what, double& lon,
+                double& lat) {
+  const char* lat_text = attribute(attributes, "lat");
+  const char* lon_text = attribute(attributes, "lon");
+  std::string why;
+  if (!coordinate(lat_text, 90, lat))
+    why = lat_text ? "latitude '" + std::string(lat_text) + "' is not a latitude (-90 to 90)"
+                   : "it has no latitude";
+  else if (!coordinate(lon_text, 180, lon))
+    why = lon_text ? "longitude '" + std::string(lon_text) + "' is not a longitude (-180 to 180)"
+                   : "it has no longitude";
+  if (why.empty()) return true;
+  p.rejected->push_back(p.path + ":" + std::to_string(XML_GetCurrentLineNumber(p.parser)) + ": " +
+                        what + " left out: " + why);
+  return false;
+}
+
+bool parent_is(const GpxParse& p, const char* name) {
+  return p.open.size() >= 2 && p.open[p.open.size() - 2] == name;
+}
+
+void XMLCALL on_start(void* data, const XML_Char* raw_name, const XML_Char** attributes) {
+  GpxParse& p = *static_cast<GpxParse*>(data);
+  const std::string name = local_name(raw_name);
+  p.open.push_back(name);
+  if (p.open.size() == 1) {
+    p.is_gpx = name == "gpx";
+    if (!p.is_gpx) XML_StopParser(p.parser, XML_FALSE);
+    return;
   }
+  double lon, lat;
+  if (name == "trk" && parent_is(p, "gpx")) {
+    p.tracks.emplace_back();
+    p.feature = &p.tracks.back();
+  } else if (name == "rte" && parent_is(p, "gpx")) {
+    p.routes.emplace_back();
+    p.feature = &p.routes.back();
+    p.feature->lines.emplace_back();
+  } else if (name == "trkseg" && parent_is(p, "trk") && p.feature) {
+    p.feature->lines.emplace_back();
+  } else if (name == "trkpt" && parent_is(p, "trkseg") && p.feature) {
+    if (read_place(p, attributes, "track point", lon, lat)) p.feature->lines.back().emplace_back(lon, lat);
+  } else if (name == "rtept" && parent_is(p, "rte") && p.feature) {
+    if (read_place(p, attributes, "route point", lon, lat)) p.feature->lines.back().emplace_back(lon, lat);
+  } else if (name == "wpt" && parent_is(p, "gpx")) {
+    p.waypoint = GpxWaypoint{};
+    p.waypoint_good = read_place(p, attributes, "waypoint", p.waypoint.lon, p.waypoint.lat);
+  } else if (name == "name" && (parent_is(p, "trk") || parent_is(p, "rte") || parent_is(p, "wpt"))) {
+    p.in_name = true;
+    p.text.clear();
+  }
+}
+
+void XMLCALL on_end(void* data, const XML_Char*) {
+  GpxParse& p = *static_cast<GpxParse*>(data);
+  const std::string name = p.open.back();
+  p.open.pop_back();
+  if (name == "name" && p.in_name) {
+    p.in_name = false;
+    if (p.open.back() == "wpt")
+      p.waypoint.name = p.text;
+    else if (p.feature)
+      p.feature->name = p.text;
+  } else if ((name == "trk" || name == "rte") && p.open.size() == 1) {
+    p.feature = nullptr;
+  } else if (name == "wpt" && p.open.size() == 1 && p.waypoint_good) {
+    p.waypoints.push_back(p.waypoint);
+  }
+}
+
+void XMLCALL on_text(void* data, const XML_Char* text, int length) {
+  GpxParse& p = *static_cast<GpxParse*>(data);
+  if (p.in_name) p.text.append(text, static_cast<std::size_t>(length));
 }
 }  // namespace
 
-bool read_gpx_trails(const std::string& path, int& next_colour, std::vector<GpxTrail>& trails,
-                     std::string& error) {
-  GDALAllRegister();
-  const char* const drivers[] = {"GPX", nullptr};
-  CPLPushErrorHandler(CPLQuietErrorHandler);
-  CPLErrorReset();
-  std::unique_ptr<GDALDataset, DatasetCloser> gpx(GDALDataset::Open(
-      path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, drivers, nullptr, nullptr));
-  CPLPopErrorHandler();
-  if (!gpx) {
-    const std::string why = CPLGetLastErrorMsg();
-    error = "cannot read GPX file '" + path + "'" + (why.empty() ? "" : ": " + why);
+bool read_gpx(const std::string& path, int& next_colour, GpxContent& content,
+              std::string& error) {
+  const std::string cannot = "cannot read GPX file '" + path + "': ";
+  // A regular file only: a FIFO would block and a device might never end.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    error = cannot + std::strerror(errno);
     return false;
   }
-  read_layer(*gpx, "tracks", next_colour, trails);
-  read_layer(*gpx, "routes", next_colour, trails);
+  if (!S_ISREG(st.st_mode)) {
+    error = cannot + "not a regular file";
+    return false;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    error = cannot + std::strerror(errno);
+    return false;
+  }
+  GpxParse p;
+  p.path = path;
+  p.rejected = &content.rejected;
+  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreateNS(nullptr, ' '),
+                                                                   XML_ParserFree);
+  p.parser = parser.get();
+  XML_SetUserData(p.parser, &p);
+  XML_SetElementHandler(p.parser, on_start, on_end);
+  XML_SetCharacterDataHandler(p.parser, on_text);
+  char buffer[65536];
+  bool last = false;
+  while (!last) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    last = n < sizeof buffer;
+    if (XML_Parse(p.parser, buffer, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) !=
+        XML_STATUS_OK)
+      break;
+  }
+  if (!p.is_gpx) {
+    error = cannot + "not a GPX file";
+    return false;
+  }
+  if (XML_GetErrorCode(p.parser) != XML_ERROR_NONE) {
+    error = cannot + "line " + std::to_string(XML_GetCurrentLineNumber(p.parser)) + ": " +
+            XML_ErrorString(XML_GetErrorCode(p.parser));
+    return false;
+  }
+  if (std::ferror(file.get())) {
+    error = cannot + std::strerror(errno);
+    return false;
+  }
+  // Tracks take the colours first, then routes, each its own.
+  const std::size_t colours = sizeof trail_colours / sizeof trail_colours[0];
+  for (const std::vector<Feature>* features : {&p.tracks, &p.routes})
+    for (const Feature& f : *features) {
+      const int colour = trail_colours[static_cast<std::size_t>(next_colour++) % colours];
+      for (const auto& line : f.lines)
+        if (!line.empty()) content.trails.push_back(GpxTrail{f.name, colour, line});
+    }
+  content.waypoints.insert(content.waypoints.end(), p.waypoints.begin(), p.waypoints.end());
   return true;
 }
 

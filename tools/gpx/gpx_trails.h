@@ -1,6 +1,7 @@
-// GPX tracks and routes as trails: read with GDAL's GPX driver, written as
-// a trail data file for one map, in millionths of a degree relative to the
-// map's origins with longitude positive westward.
+// GPX tracks, routes and waypoints: read with expat, the tracks and routes
+// written as a trail data file for one map, in millionths of a degree
+// relative to the map's origins with longitude positive westward. Points
+// that are no place on the earth are left out and said so, by file and line.
 #pragma once
 #include <string>
 #include <utility>
@@ -18,11 +19,25 @@ struct GpxTrail {
 // handed out in turn, one per track or route.
 constexpr int trail_colours[] = {9, 10, 12, 14, 15};
 
+struct GpxWaypoint {
+  std::string name;  // as in the file, "" when it has none
+  double lon = 0, lat = 0;  // degrees, east and north positive
+};
+
+struct GpxContent {
+  std::vector<GpxTrail> trails;
+  std::vector<GpxWaypoint> waypoints;
+  std::vector<std::string> rejected;  // "FILE:LINE: why", one per point left out
+};
+
 // Appends one trail per track segment and one per route of the GPX file,
-// tracks first, then routes; next_colour counts the tracks and routes so far. Returns
-// false with a message for a file the GPX driver cannot read.
-bool read_gpx_trails(const std::string& path, int& next_colour, std::vector<GpxTrail>& trails,
-                     std::string& error);
+// tracks first, then routes, and the waypoints; next_colour counts the
+// tracks and routes so far. A point whose latitude or longitude is missing,
+// not a number, not finite or beyond the earth's range is left out with a
+// line in rejected. Returns false with a message for a file that is not
+// a readable GPX file (not a regular file, not XML, not GPX).
+bool read_gpx(const std::string& path, int& next_colour, GpxContent& content,
+              std::string& error);
 
 // A trail's point in the trail data file: millionths of a degree relative
 // to the map's origins, longitude westward. A longitude of exactly 2, the

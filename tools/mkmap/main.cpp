@@ -1,18 +1,28 @@
 // ridgeview-mkmap: makes a map data file from an elevation raster and a
-// place. Parses the command line, reports what it made; the work is in
-// mkmap/make_map.
+// place. Parses the command line, guards the output, reports what it made;
+// the work is in mkmap/make_map.
+#include <csignal>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/map_data_file.h"
+#include "common/safe_output.h"
 #include "mkmap/make_map.h"
 
 namespace {
 const char* usage =
-    "usage: ridgeview-mkmap --centre LON LAT --size NX NY RASTER MAPFILE\n"
-    "       ridgeview-mkmap --box WEST SOUTH EAST NORTH RASTER MAPFILE\n"
-    "Degrees with east and north positive; NX and NY are posts 30 m apart (2 to 400).\n";
+    "usage: ridgeview-mkmap [OPTION]... --centre LON LAT --size NX NY RASTER MAPFILE\n"
+    "       ridgeview-mkmap [OPTION]... --box WEST SOUTH EAST NORTH RASTER MAPFILE\n"
+    "Degrees with east and north positive; NX and NY are posts 30 m apart (2 to 400).\n"
+    "The viewer counts longitude positive west: the corners are printed both ways.\n"
+    "  --z-unit UNIT   the raster's heights are in UNIT (m, ft or us-ft), whatever\n"
+    "                  the raster says; needed when its unit is not one of these\n"
+    "  --allow-nodata  make the map even when more than 20 % of the posts have no\n"
+    "                  data (they become 0)\n"
+    "  --force         replace MAPFILE even when it is not a map data file\n";
 
 bool to_number(const char* text, double& value) {
   char* end = nullptr;
@@ -27,39 +37,72 @@ bool to_count(const char* text, int& value) {
   return true;
 }
 
-bool parse(int argc, char** argv, MapRequest& rq, std::string& map_path) {
-  int a = 1;
-  const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--centre" && argc == 9) {
-    if (!to_number(argv[2], rq.centre_lon) || !to_number(argv[3], rq.centre_lat) ||
-        std::string(argv[4]) != "--size" || !to_count(argv[5], rq.nx) ||
-        !to_count(argv[6], rq.ny))
+// The options first, wherever they stand; then the place and the two files.
+bool parse(int argc, char** argv, MapRequest& rq, std::string& map_path, bool& force) {
+  std::vector<const char*> words;
+  for (int a = 1; a < argc; ++a) {
+    const std::string word = argv[a];
+    if (word == "--force") {
+      force = true;
+    } else if (word == "--allow-nodata") {
+      rq.allow_no_data = true;
+    } else if (word == "--z-unit" && a + 1 < argc) {
+      rq.z_unit = argv[++a];
+      if (rq.z_unit.empty()) return false;
+    } else {
+      words.push_back(argv[a]);
+    }
+  }
+  const std::size_t n = words.size();
+  const std::string mode = n > 0 ? words[0] : "";
+  std::size_t files = 0;
+  if (mode == "--centre" && n == 8) {
+    if (!to_number(words[1], rq.centre_lon) || !to_number(words[2], rq.centre_lat) ||
+        std::string(words[3]) != "--size" || !to_count(words[4], rq.nx) ||
+        !to_count(words[5], rq.ny))
       return false;
-    a = 7;
-  } else if (mode == "--box" && argc == 8) {
+    files = 6;
+  } else if (mode == "--box" && n == 7) {
     rq.by_box = true;
-    if (!to_number(argv[2], rq.west) || !to_number(argv[3], rq.south) ||
-        !to_number(argv[4], rq.east) || !to_number(argv[5], rq.north))
+    if (!to_number(words[1], rq.west) || !to_number(words[2], rq.south) ||
+        !to_number(words[3], rq.east) || !to_number(words[4], rq.north))
       return false;
-    a = 6;
+    files = 5;
   } else {
     return false;
   }
-  rq.raster_path = argv[a];
-  map_path = argv[a + 1];
+  rq.raster_path = words[files];
+  map_path = words[files + 1];
   return true;
+}
+
+std::string east_north(double lon, double lat) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f %c %.4f %c", std::abs(lon), lon < 0 ? 'W' : 'E',
+                std::abs(lat), lat < 0 ? 'S' : 'N');
+  return text;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit the write fails (EFBIG) instead of ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   MapRequest rq;
   std::string map_path, error;
-  if (!parse(argc, argv, rq, map_path)) {
+  bool force = false;
+  if (!parse(argc, argv, rq, map_path, force)) {
     std::fputs(usage, stderr);
     return 2;
   }
   MadeMap made;
-  if (!make_map(rq, made, error) || !write_map_data_file(map_path, made.header, made.posts, error)) {
+  const bool good =
+      output_allowed(map_path, {rq.raster_path}, "map data file", is_map_data_file, force,
+                     error) &&
+      make_map(rq, made, error) &&
+      output_allowed(map_path, made.source_files, "map data file", is_map_data_file, force,
+                     error) &&
+      write_map_data_file(map_path, made.header, made.posts, error);
+  if (!good) {
     std::fprintf(stderr, "ridgeview-mkmap: %s\n", error.c_str());
     return 1;
   }
@@ -67,10 +110,18 @@ int main(int argc, char** argv) {
   std::printf("%s: %d x %d posts in UTM zone %d%s, x %d..%d, y %d..%d\n", map_path.c_str(), h.nx,
               h.ny, made.utm_zone, made.southern ? "S" : "N", h.x_first, h.x_last, h.y_first,
               h.y_last);
+  std::printf("corners: southwest %s, northeast %s\n", east_north(made.sw_lon, made.sw_lat).c_str(),
+              east_north(made.ne_lon, made.ne_lat).c_str());
+  std::printf("as the viewer takes them, longitude positive west: southwest %.4f %.4f, "
+              "northeast %.4f %.4f\n",
+              -made.sw_lon, made.sw_lat, -made.ne_lon, made.ne_lat);
   std::printf("origins: longitude %.2f (west positive), latitude %.2f\n", h.lon_origin,
               h.lat_origin);
-  std::printf("posts set to 0 (no data, sea): %d\n", made.zero_posts);
-  std::printf("fit: worst error %.3f m (grid position from longitude/latitude), "
+  if (made.metres_per_z_unit != 1)
+    std::printf("heights in '%s', converted to metres\n", made.z_unit.c_str());
+  std::printf("posts set to 0 (no data, sea): %d", made.zero_posts);
+  if (made.no_data_posts > 0) std::printf(", %d of them without data", made.no_data_posts);
+  std::printf("\nfit: worst error %.3f m (grid position from longitude/latitude), "
               "%.3f m (longitude/latitude from grid position)\n",
               made.worst_grid_error_m, made.worst_lonlat_error_m);
   std::printf("first view: eye %.1f km south of the target at %.0f feet\n",

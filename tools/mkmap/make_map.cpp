@@ -6,13 +6,16 @@
 #include <gdal_priv.h>
 #include <gdalwarper.h>
 #include <ogr_spatialref.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "common/map_data_file.h"
+#include "common/utm_frame.h"
 #include "mkmap/fit.h"
 
 namespace {
@@ -52,9 +55,22 @@ bool valid_place(double lon, double lat) {
 }
 }  // namespace
 
-int utm_zone_of(double lon) {
-  const int zone = static_cast<int>(std::floor((lon + 180.0) / 6.0)) + 1;
-  return std::clamp(zone, 1, 60);
+bool metres_per_unit(const std::string& unit, double& metres) {
+  std::string name;
+  for (char c : unit) name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  const struct {
+    const char* name;
+    double metres;
+  } units[] = {{"", 1},          {"m", 1},         {"metre", 1},         {"metres", 1},
+               {"meter", 1},     {"meters", 1},    {"ft", 0.3048},       {"foot", 0.3048},
+               {"feet", 0.3048}, {"us-ft", 1200.0 / 3937}, {"ftus", 1200.0 / 3937},
+               {"us survey foot", 1200.0 / 3937},  {"us survey feet", 1200.0 / 3937}};
+  for (const auto& u : units)
+    if (name == u.name) {
+      metres = u.metres;
+      return true;
+    }
+  return false;
 }
 
 bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
@@ -84,7 +100,13 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
     }
   }
 
-  // 2. The raster and its frame.
+  // 2. The raster and its frame. A FIFO or a device would block or never
+  // end; a folder may be a dataset.
+  struct stat st;
+  if (stat(rq.raster_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    error = "raster '" + rq.raster_path + "' is not a regular file";
+    return false;
+  }
   CPLPushErrorHandler(CPLQuietErrorHandler);
   CPLErrorReset();
   Dataset src(static_cast<GDALDataset*>(GDALOpenEx(rq.raster_path.c_str(),
@@ -104,6 +126,18 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
     return false;
   }
   const int width = src->GetRasterXSize(), height = src->GetRasterYSize();
+  GDALRasterBand* band = src->GetRasterBand(1);
+  made.z_unit = rq.z_unit.empty() ? band->GetUnitType() : rq.z_unit;
+  if (!metres_per_unit(made.z_unit, made.metres_per_z_unit)) {
+    error = rq.z_unit.empty()
+                ? "raster '" + rq.raster_path + "' gives its heights in '" + made.z_unit +
+                      "', a unit not known here; give --z-unit m, ft or us-ft to say what it is"
+                : "unknown --z-unit '" + rq.z_unit + "': m, ft or us-ft";
+    return false;
+  }
+  char** files = src->GetFileList();
+  for (char** f = files; f && *f; ++f) made.source_files.emplace_back(*f);
+  CSLDestroy(files);
   OGRSpatialReference src_srs(*src_frame), geographic, utm;
   set_lonlat_order(src_srs);
   geographic.SetWellKnownGeogCS("WGS84");
@@ -216,7 +250,6 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
   wo->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int)));
   wo->panSrcBands[0] = wo->panDstBands[0] = 1;
   wo->eResampleAlg = GRA_Bilinear;
-  GDALRasterBand* band = src->GetRasterBand(1);
   int has_no_data = 0;
   const double src_no_data = band->GetNoDataValue(&has_no_data);
   if (has_no_data) {
@@ -249,8 +282,8 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
 
   // 6. Whole metres; no data, sea and ground below it become 0. The warp
   // moves the stored values; a band's scale and offset (netCDF, packed
-  // GeoTIFF) turn them into heights, and being linear they commute with the
-  // bilinear interpolation.
+  // GeoTIFF) and its unit turn them into heights, and being linear they
+  // commute with the bilinear interpolation.
   const double scale = band->GetScale(), offset = band->GetOffset();
   made.posts.resize(count);
   for (int i = 0; i < nx; ++i)
@@ -258,15 +291,33 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
       const double stored = static_cast<double>(
           values[static_cast<std::size_t>(ny - 1 - k) * static_cast<std::size_t>(nx) +
                  static_cast<std::size_t>(i)]);
-      const double value = stored * scale + offset;
+      const double value = (stored * scale + offset) * made.metres_per_z_unit;
+      // The grid holds floats: its no-data value is the float nearest to no_data.
+      const bool has_data = stored != static_cast<double>(static_cast<float>(no_data)) &&
+                            std::isfinite(value);
       i16 post = 0;
-      if (stored != no_data && std::isfinite(value) && value >= 0.5)
+      if (has_data && value >= 0.5)
         post = static_cast<i16>(std::min(std::round(value), 32767.0));
       else
         ++made.zero_posts;
+      if (!has_data) ++made.no_data_posts;
       made.posts[static_cast<std::size_t>(i) * static_cast<std::size_t>(ny) +
                  static_cast<std::size_t>(k)] = post;
     }
+
+  const double no_data_share = made.no_data_posts / static_cast<double>(count);
+  if (no_data_share > most_no_data_share && !rq.allow_no_data) {
+    char share[160];
+    std::snprintf(share, sizeof share, "%.1f %% of the posts have no data (more than %.0f %%)",
+                  100 * no_data_share, 100 * most_no_data_share);
+    error = std::string(share) + " in raster '" + rq.raster_path +
+            "'; give --allow-nodata to make the map with them at 0";
+    return false;
+  }
+  made.sw_lon = lon[0];
+  made.sw_lat = lat[0];
+  made.ne_lon = lon[count - 1];
+  made.ne_lat = lat[count - 1];
 
   // 7. Origins: the southwest post, and its longitude (westward) and
   // latitude to a hundredth of a degree, so relative values stay small.

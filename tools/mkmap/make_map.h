@@ -16,6 +16,8 @@ struct MapRequest {
   double centre_lon = 0, centre_lat = 0;  // degrees, when !by_box
   int nx = 0, ny = 0;                     // posts, when !by_box
   double west = 0, south = 0, east = 0, north = 0;  // degrees, when by_box
+  std::string z_unit;          // unit of the band's values; "" = the band's own
+  bool allow_no_data = false;  // make the map however many posts lack data
 };
 
 struct MadeMap {
@@ -24,6 +26,12 @@ struct MadeMap {
   int utm_zone = 0;            // 1..60
   bool southern = false;       // zone of the southern hemisphere
   int zero_posts = 0;          // posts without data or at or below sea level, set to 0
+  int no_data_posts = 0;       // of those, the posts without data
+  std::string z_unit;          // the unit the heights were read in, as named
+  double metres_per_z_unit = 1;
+  double sw_lon = 0, sw_lat = 0;  // true place of the southwest post, east positive
+  double ne_lon = 0, ne_lat = 0;  // true place of the northeast post, east positive
+  std::vector<std::string> source_files;  // every file of the raster dataset
   double worst_grid_error_m = 0;    // lonlat_to_grid of a post's true place vs the post
   double worst_lonlat_error_m = 0;  // grid_to_lonlat of a post vs its true place
   double view_distance_m = 0;  // how far south of the target the eye stands
@@ -34,10 +42,17 @@ constexpr double post_spacing_m = 30.0;
 constexpr double view_south_m = 3000.0;       // at most; less on small maps
 constexpr double view_above_ground_ft = 500.0;
 
-// The UTM zone (1..60) whose central meridian is nearest to lon, east positive.
-int utm_zone_of(double lon);
+// Above this share of posts without data the map is refused unless asked.
+constexpr double most_no_data_share = 0.20;
+
+// Metres per unit of a band's unit name: metres (also "" and the spellings
+// of metre), feet ("ft", "foot", "feet") and US survey feet ("US survey
+// foot", "us-ft", "ftUS"), in any case. False for any other name.
+bool metres_per_unit(const std::string& unit, double& metres);
 
 // Makes the map. Returns false with a message for an unreadable raster, a
-// place outside it, or an area that does not fit (beyond the raster, or more
-// than 400 posts a side).
+// place outside it, an area that does not fit (beyond the raster, or more
+// than 400 posts a side), a band unit it does not know (unless z_unit names
+// one), or more than most_no_data_share of the posts without data (unless
+// allow_no_data).
 bool make_map(const MapRequest& request, MadeMap& made, std::string& error);

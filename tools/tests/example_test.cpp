@@ -11,6 +11,7 @@
 
 #include "common/map_data_file.h"
 #include "gpx/gpx_trails.h"
+#include "gpx/trail_fit.h"
 #include "support/session_runner.h"
 #include "tests/geo_fixture.h"
 
@@ -90,11 +91,15 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
   MapHeader h;
   std::string error;
   ASSERT_TRUE(read_map_data_header(examples + "jacksboro.map", h, error)) << error;
-  std::vector<GpxTrail> gpx;
+  GpxContent gpx;
   int next_colour = 0;
-  ASSERT_TRUE(read_gpx_trails(examples + "jacksboro.gpx", next_colour, gpx, error)) << error;
+  ASSERT_TRUE(read_gpx(examples + "jacksboro.gpx", next_colour, gpx, error)) << error;
+  UtmFrame frame;
+  ASSERT_TRUE(map_utm_frame(h, frame));
+  TrailFit fit;
+  ASSERT_TRUE(fit_trails(h, &frame, gpx.trails, fit));
   const std::string text = read_file(examples + "jacksboro.trails");
-  EXPECT_EQ(trail_file_text(h, gpx), text);
+  EXPECT_EQ(trail_file_text(h, fit.trails), text);
 
   // Every point of the trail file lands on the map, and every point drawn
   // in the GPX file on the kind of ground it was drawn along: at the height
@@ -132,13 +137,13 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
     k = static_cast<int>(std::lround(y / 3));
     return x >= h.area_x_min && x <= h.area_x_max && y >= h.area_y_min && y <= h.area_y_max;
   };
-  ASSERT_EQ(gpx.size(), 3u);
+  ASSERT_EQ(gpx.trails.size(), 3u);
   for (std::size_t f = 0; f < 3; ++f) {
     SCOPED_TRACE(features[f].name);
     int i = 0, k = 0;
     for (const auto& point : trails[f]) EXPECT_TRUE(grid_post(point, i, k)) << i << " " << k;
-    EXPECT_GE(gpx[f].points.size(), 10u);
-    for (const auto& [lon, lat] : gpx[f].points) {
+    EXPECT_GE(gpx.trails[f].points.size(), 10u);
+    for (const auto& [lon, lat] : gpx.trails[f].points) {
       ASSERT_TRUE(grid_post(trail_point(h, lon, lat), i, k)) << i << " " << k;
       const i16 z = post(i, k);
       EXPECT_GE(z, features[f].low) << i << " " << k;

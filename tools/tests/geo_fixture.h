@@ -1,6 +1,7 @@
 // Test support for the converters: synthetic rasters written with GDAL, the
 // true longitude/latitude of a map's posts computed independently of the
-// converter, and running the converter programs.
+// converter, running the converter programs, and the pieces the viewer
+// keeps in its trail store.
 #pragma once
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "session/session.h"
 #include "support/session_runner.h"
 #include "terrain/map_file.h"
 
@@ -99,4 +101,38 @@ inline int run_program(const std::string& command, const ScratchFolder& folder, 
       std::system((command + " >/dev/null 2>" + folder.file("program-stderr")).c_str());
   err = folder.read("program-stderr");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A piece of the viewer's trail store: its colour and its points' words.
+struct Piece {
+  int colour = 0;
+  std::vector<std::vector<int>> points;  // X, Y, Z words
+};
+
+// The pieces of a trail store that follows its grammar up to the end word 0;
+// ok is false for anything else.
+inline std::vector<Piece> store_pieces(const Session& s, bool& ok) {
+  std::vector<Piece> pieces;
+  i32 a = s.trails.trail_start;
+  auto next = [&] {
+    const i16 word = arena_load16(s.arena, a);
+    a += 2;
+    return static_cast<int>(word);
+  };
+  ok = false;
+  while (a + 2 <= s.arena.arena_end) {
+    const int start = next();
+    if (start == 0) {
+      ok = true;
+      break;
+    }
+    if (start != 1) break;
+    pieces.emplace_back();
+    pieces.back().colour = next();
+    for (int x = next(); x != 2 && a + 4 <= s.arena.arena_end; x = next()) {
+      const int y = next();
+      pieces.back().points.push_back({x, y, next()});
+    }
+  }
+  return pieces;
 }

@@ -3,8 +3,11 @@
 // and the errors of the library and the program.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/map_data_file.h"
 #include "gpx/gpx_trails.h"
+#include "gpx/trail_fit.h"
 #include "support/session_runner.h"
 #include "tests/geo_fixture.h"
 
@@ -44,10 +47,10 @@ MapHeader sample_map() {
 TEST(GpxTrails, TracksSegmentsRoutesAsTrails) {
   ScratchFolder folder;
   folder.write("walk.gpx", sample_gpx);
-  std::vector<GpxTrail> trails;
+  GpxContent gpx;
   int next_colour = 0;
   std::string error;
-  ASSERT_TRUE(read_gpx_trails(folder.file("walk.gpx"), next_colour, trails, error)) << error;
+  ASSERT_TRUE(read_gpx(folder.file("walk.gpx"), next_colour, gpx, error)) << error;
   EXPECT_EQ(next_colour, 3);
   // -84.310002 W is 2 millionths west of the origin: nudged to 3.
   const char* expected =
@@ -58,7 +61,7 @@ TEST(GpxTrails, TracksSegmentsRoutesAsTrails) {
       "; (no name)\n1 10\n90000 -40000\n2\n"
       "; Valley road\n1 12\n-110000 60000\n-100000 70000\n2\n"
       "3\n";
-  EXPECT_EQ(trail_file_text(sample_map(), trails), expected);
+  EXPECT_EQ(trail_file_text(sample_map(), gpx.trails), expected);
 }
 
 TEST(GpxTrails, PointsInTheViewersSense) {
@@ -92,13 +95,13 @@ TEST(GpxTrails, ColoursCycleOverTracksAndFiles) {
   for (int t = 0; t < 4; ++t) gpx += "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>";
   gpx += "</gpx>";
   folder.write("four.gpx", gpx);
-  std::vector<GpxTrail> trails;
+  GpxContent content;
   int next_colour = 0;
   std::string error;
-  ASSERT_TRUE(read_gpx_trails(folder.file("four.gpx"), next_colour, trails, error)) << error;
-  ASSERT_TRUE(read_gpx_trails(folder.file("four.gpx"), next_colour, trails, error)) << error;
+  ASSERT_TRUE(read_gpx(folder.file("four.gpx"), next_colour, content, error)) << error;
+  ASSERT_TRUE(read_gpx(folder.file("four.gpx"), next_colour, content, error)) << error;
   std::string colours;
-  for (const GpxTrail& t : trails) colours += std::to_string(t.colour) + " ";
+  for (const GpxTrail& t : content.trails) colours += std::to_string(t.colour) + " ";
   EXPECT_EQ(colours, "9 10 12 14 15 9 10 12 ");
 }
 
@@ -118,10 +121,10 @@ TEST(GpxTrails, RefusesWhatItCannotRead) {
   };
   for (const GpxCase& c : {GpxCase{"missing", "none.gpx"}, GpxCase{"not GPX", "text.gpx"}}) {
     SCOPED_TRACE(c.name);
-    std::vector<GpxTrail> trails;
+    GpxContent gpx;
     int next_colour = 0;
     error.clear();
-    EXPECT_FALSE(read_gpx_trails(folder.file(c.file), next_colour, trails, error));
+    EXPECT_FALSE(read_gpx(folder.file(c.file), next_colour, gpx, error));
     EXPECT_NE(error.find("cannot read GPX file"), std::string::npos) << error;
   }
   struct MapCase {
@@ -177,4 +180,170 @@ TEST(GpxTrails, ProgramStatusAndFile) {
   }
   EXPECT_EQ(run_program(program + map + folder.file("walk.gpx"), folder, error), 0);
   EXPECT_EQ(folder.read("trails").substr(folder.read("trails").size() - 4), "2\n3\n");
+}
+
+namespace {
+// A 400 x 400 map around (10 E, 47 N) on a 100 m plane, made by the
+// converter: the smallest trail store the viewer has.
+void make_large_map(const ScratchFolder& folder) {
+  write_lonlat_geotiff(folder.file("dem.tif"), 10.0, 47.0, 0.15,
+                       [](double, double) { return 100.0; });
+  std::string err;
+  ASSERT_EQ(run_program(std::string(MKMAP_PROGRAM) + " --centre 10 47 --size 400 400 " +
+                            folder.file("dem.tif") + " " + folder.file("map"),
+                        folder, err),
+            0)
+      << err;
+}
+
+// Runs the trail converter; its standard output in out.
+int run_gpx(const SessionRun& r, const std::string& arguments, std::string& out, std::string& err) {
+  const int status = run_program("{ " + std::string(GPX_PROGRAM) + " " + arguments + " > " +
+                                     r.folder.file("stdout") + "; }",
+                                 r.folder, err);
+  out = r.folder.read("stdout");
+  return status;
+}
+}  // namespace
+
+// What the viewer keeps of the converter's trails: a track kilometres
+// long in two points comes back as points at most 30 m apart; 40,000 points
+// a few decimetres apart along waves, more than the store holds, come back
+// simplified to fit, the first and last kept. In both the viewer shows the trails.
+TEST(GpxTrails, DenseEnoughAndFittedToTheViewersStore) {
+  struct Case {
+    const char* name;
+    int points;          // along the track, from 9.96 E to 10.04 E about 47 N
+    double wave_lat;     // degrees north and south of 47 N, three waves along
+    const char* report;  // in the standard output
+  };
+  const Case cases[] = {
+      {"two points 6 km apart", 2, 0, "densified: "},
+      {"40,000 points", 40000, 0.005, "simplified to fit the viewer's trail store: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionRun r;
+    make_large_map(r.folder);
+    std::string body = "<trk><trkseg>";
+    for (int n = 0; n < c.points; ++n) {
+      char point[96];
+      const double lat = 47 + c.wave_lat * std::sin(6 * std::acos(-1.0) * n / c.points);
+      std::snprintf(point, sizeof point, "<trkpt lat=\"%.7f\" lon=\"%.7f\"/>\n", lat,
+                    9.96 + 0.08 * n / (c.points - 1));
+      body += point;
+    }
+    r.folder.write("walk.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+                               "xmlns=\"http://www.topografix.com/GPX/1/1\">" +
+                                   body + "</trkseg></trk></gpx>");
+    std::string out, err;
+    ASSERT_EQ(run_gpx(r, r.folder.file("map") + " " + r.folder.file("trails") + " " +
+                             r.folder.file("walk.gpx"),
+                      out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find(c.report), std::string::npos) << out;
+
+    r.run({"map", "trails", "q"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.console.output.find("too large"), std::string::npos) << r.console.output;
+    EXPECT_EQ(r.session.trails_present, 1);
+    bool ok = false;
+    const std::vector<Piece> pieces = store_pieces(r.session, ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(pieces.size(), 1u);
+    const auto& points = pieces[0].points;
+    ASSERT_GT(points.size(), 200u);  // 6 km at 30 m
+    ASSERT_LT(points.size(), 32196u);  // the store's 96,588 words
+    for (std::size_t q = 1; q < points.size(); ++q)
+      ASSERT_LE(std::hypot(points[q][0] - points[q - 1][0], points[q][1] - points[q - 1][1]), 33)
+          << q;
+    // The ends where the track's ends are: 6.1 km apart, east to west.
+    EXPECT_NEAR(points.back()[0] - points.front()[0], 6080, 40);
+  }
+}
+
+// Waypoints with a name on the map go to the named-points file beside the
+// trail file, longitude positive west; the others are left out, a name
+// starting with '#' with a message. Without waypoints on the map no file is
+// written, unless one is named.
+TEST(GpxTrails, NamedPointsFile) {
+  SessionRun r;
+  make_large_map(r.folder);
+  const std::string track = "<trk><trkseg><trkpt lat=\"47\" lon=\"10\"/></trkseg></trk>";
+  auto gpx = [](const std::string& body) {
+    return "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+           "xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
+           body + "</gpx>\n";
+  };
+  r.folder.write("walk.gpx",
+                 gpx("<wpt lat=\"47.01\" lon=\"10.02\"><ele>5</ele><name>Hut</name></wpt>\n"
+                     "<wpt lat=\"47\" lon=\"11\"><name>Far away</name></wpt>\n"
+                     "<wpt lat=\"46.99\" lon=\"9.98\"><name>Col&#9;du\nnord</name></wpt>\n"
+                     "<wpt lat=\"47\" lon=\"10\"><name>#5</name></wpt>\n"
+                     "<wpt lat=\"47\" lon=\"10\"></wpt>\n" +
+                     track));
+  r.folder.write("track.gpx", gpx(track));
+  const std::string map = r.folder.file("map") + " ";
+  struct Case {
+    const char* name;
+    std::string arguments;
+    const char* points_file;  // "" when none is to be written
+    const char* text;
+  };
+  const Case cases[] = {
+      {"beside the trail file", map + r.folder.file("walk.trails") + " " + r.folder.file("walk.gpx"),
+       "walk.points",
+       "# named points: name, longitude (west positive), latitude in degrees, tab-separated\n"
+       "Hut\t-10.020000\t47.010000\n"
+       "Col du nord\t-9.980000\t46.990000\n"},
+      {"none on the map", map + r.folder.file("track.trails") + " " + r.folder.file("track.gpx"),
+       "", ""},
+      {"named though none", "--points " + r.folder.file("named") + " " + map +
+                                r.folder.file("x.trails") + " " + r.folder.file("track.gpx"),
+       "named",
+       "# named points: name, longitude (west positive), latitude in degrees, tab-separated\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out, err;
+    ASSERT_EQ(run_gpx(r, c.arguments, out, err), 0) << err;
+    if (*c.points_file) {
+      EXPECT_EQ(r.folder.read(c.points_file), c.text);
+      EXPECT_NE(out.find(std::string(c.points_file) + ": "), std::string::npos) << out;
+    } else {
+      EXPECT_FALSE(r.folder.exists("track.points"));
+    }
+  }
+  std::string out, err;
+  run_gpx(r, cases[0].arguments, out, err);
+  EXPECT_NE(err.find("waypoint '#5' left out: a name may not begin with '#'"), std::string::npos)
+      << err;
+}
+
+// A hand-made map whose grid lies in no UTM zone: nothing is densified or
+// simplified, and trails beyond the store are refused at once.
+TEST(GpxTrails, MapInNoUtmZoneIsNeitherDensifiedNorSimplified) {
+  MapHeader h = sample_map();
+  h.x_last = h.y_last = 30;  // 2 x 2 posts; every point maps to the origin
+  h.nx = h.ny = 2;
+  UtmFrame frame;
+  EXPECT_FALSE(map_utm_frame(h, frame));
+  struct Case {
+    const char* name;
+    std::size_t points;
+    bool fits;
+  };
+  for (const Case& c : {Case{"fits", 1000, true}, Case{"beyond the store", 90000, false}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<GpxTrail> trails = {{"walk", 9, {}}};
+    for (std::size_t n = 0; n < c.points; ++n) trails[0].points.emplace_back(-84.3, 36.5 + 1e-5 * static_cast<double>(n));
+    TrailFit fit;
+    EXPECT_EQ(fit_trails(h, nullptr, trails, fit), c.fits);
+    EXPECT_EQ(fit.added, 0);
+    EXPECT_EQ(fit.capacity, (513177 - 2 * 4) / 2);
+    if (c.fits) {
+      EXPECT_EQ(fit.trails[0].points.size(), c.points);
+    }
+  }
 }

@@ -376,3 +376,73 @@ TEST(MakeMap, ProgramStatusAndFile) {
     }
   }
 }
+
+// Heights by the band's unit: metres as they are, feet of either kind
+// converted; --z-unit says what an unmarked or unknown band holds.
+TEST(MakeMap, HeightsByTheBandsUnit) {
+  ScratchFolder folder;
+  write_lonlat_geotiff(folder.file("dem.tif"), 10.0, 47.0, 0.1,
+                       [](double, double) { return 1000.0; });
+  struct Case {
+    const char* band_unit;
+    const char* z_unit;  // "" = the band's
+    int post;
+  };
+  const Case cases[] = {
+      {"", "", 1000},         {"m", "", 1000},     {"metre", "", 1000},
+      {"ft", "", 305},        {"foot", "", 305},   {"US survey foot", "", 305},
+      {"", "ft", 305},        {"furlong", "m", 1000}, {"m", "us-ft", 305},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.band_unit) + " / " + c.z_unit);
+    GDALAllRegister();
+    GDALDataset* tiff =
+        static_cast<GDALDataset*>(GDALOpen(folder.file("dem.tif").c_str(), GA_Update));
+    tiff->GetRasterBand(1)->SetUnitType(c.band_unit);
+    GDALClose(tiff);
+    MapRequest rq;
+    rq.raster_path = folder.file("dem.tif");
+    rq.centre_lon = 10;
+    rq.centre_lat = 47;
+    rq.nx = rq.ny = 10;
+    rq.z_unit = c.z_unit;
+    MadeMap made;
+    std::string error;
+    ASSERT_TRUE(make_map(rq, made, error)) << error;
+    for (i16 post : made.posts) ASSERT_EQ(post, c.post);
+  }
+}
+
+// The corners the map maker prints in the viewer's convention are those
+// the viewer shows for the map.
+TEST(MakeMap, CornersPrintedAsTheViewerShowsThem) {
+  SessionRun r;
+  write_lonlat_geotiff(r.folder.file("dem.tif"), 6.1, 46.2, 0.1,
+                       [](double, double) { return 500.0; });
+  std::string err;
+  ASSERT_EQ(run_program("{ " + std::string(MKMAP_PROGRAM) + " --centre 6.1 46.2 --size 100 80 " +
+                            r.folder.file("dem.tif") + " " + r.folder.file("map") + " > " +
+                            r.folder.file("out") + "; }",
+                        r.folder, err),
+            0)
+      << err;
+  const std::string out = r.folder.read("out");
+  const auto sw = status_numbers(out, "longitude positive west: southwest");
+  ASSERT_EQ(sw.size(), 2u) << out;
+  const std::size_t ne_at = out.find("northeast", out.find("positive west"));
+  ASSERT_NE(ne_at, std::string::npos);
+  const auto ne = status_numbers(out.substr(ne_at), "northeast");
+  ASSERT_EQ(ne.size(), 2u) << out;
+  EXPECT_LT(sw[0], 0);  // east of Greenwich: negative in the viewer
+  EXPECT_NE(out.find("corners: southwest 6.0"), std::string::npos) << out;
+
+  r.run({"map", "", "q"});
+  const auto viewer_sw = status_numbers(r.console.output, "southwest corner longitude latitude:");
+  const auto viewer_ne = status_numbers(r.console.output, "northeast corner longitude latitude:");
+  ASSERT_EQ(viewer_sw.size(), 2u) << r.console.output;
+  ASSERT_EQ(viewer_ne.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(sw[static_cast<std::size_t>(k)], viewer_sw[static_cast<std::size_t>(k)], 2e-4);
+    EXPECT_NEAR(ne[static_cast<std::size_t>(k)], viewer_ne[static_cast<std::size_t>(k)], 2e-4);
+  }
+}

@@ -1,11 +1,13 @@
 // A real GPX file, east of Greenwich and south of the equator, converted
 // for a map made around one of its points: the viewer keeps exactly the
 // points that lie on the map, each where it truly lies, in its track's
-// colour, and splits the track where it leaves the map and comes back.
+// colour, with points put in along the straight lines between them, and
+// splits the track where it leaves the map and comes back.
 #include <gtest/gtest.h>
 #include <ogrsf_frmts.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -55,37 +57,10 @@ std::vector<std::vector<Point>> track_points(const char* path) {
   return segments;
 }
 
-struct Piece {
-  int colour = 0;
-  std::vector<std::vector<int>> points;  // X, Y, Z words
-};
-
-// The pieces of a trail store that follows its grammar up to the end word 0;
-// ok is false for anything else.
-std::vector<Piece> store_pieces(const Session& s, bool& ok) {
-  std::vector<Piece> pieces;
-  i32 a = s.trails.trail_start;
-  auto next = [&] {
-    const i16 word = arena_load16(s.arena, a);
-    a += 2;
-    return static_cast<int>(word);
-  };
-  ok = false;
-  while (a + 2 <= s.arena.arena_end) {
-    const int start = next();
-    if (start == 0) {
-      ok = true;
-      break;
-    }
-    if (start != 1) break;
-    pieces.emplace_back();
-    pieces.back().colour = next();
-    for (int x = next(); x != 2 && a + 4 <= s.arena.arena_end; x = next()) {
-      const int y = next();
-      pieces.back().points.push_back({x, y, next()});
-    }
-  }
-  return pieces;
+double distance_to_segment(double x, double y, const Point& a, const Point& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 }  // namespace
 
@@ -170,14 +145,28 @@ TEST(RealGpx, PointsOnTheMapWhereTheyTrulyLie) {
   for (std::size_t n = 0; n < pieces.size(); ++n) {
     SCOPED_TRACE("piece " + std::to_string(n));
     EXPECT_EQ(pieces[n].colour, expected[n].colour);
-    ASSERT_EQ(pieces[n].points.size(), expected[n].points.size());
-    for (std::size_t m = 0; m < pieces[n].points.size(); ++m) {
-      const Point& truth = *expected[n].points[m];
-      const std::vector<int>& word = pieces[n].points[m];
-      SCOPED_TRACE(std::to_string(truth.lon) + " " + std::to_string(truth.lat));
-      EXPECT_NEAR(word[0], truth.x - h.x_first, 3.0);
-      EXPECT_NEAR(word[1], truth.y - h.y_first, 3.0);
-      EXPECT_NEAR(word[2], plane(truth.lon, truth.lat), 2.0);
+    const std::vector<const Point*>& own = expected[n].points;
+    // The track's own points in order, each where it truly lies; between
+    // them and up to the map's edge the points put in along the straight
+    // line, no two stored points more than 30 m apart.
+    std::size_t m = 0;  // the next own point to meet
+    for (std::size_t q = 0; q < pieces[n].points.size(); ++q) {
+      const std::vector<int>& word = pieces[n].points[q];
+      if (q > 0) {
+        const std::vector<int>& before = pieces[n].points[q - 1];
+        EXPECT_LE(std::hypot(word[0] - before[0], word[1] - before[1]), 33) << q;
+      }
+      const double x = word[0] + h.x_first, y = word[1] + h.y_first;
+      if (m < own.size() && std::hypot(x - own[m]->x, y - own[m]->y) < 3.0) {
+        EXPECT_NEAR(word[2], plane(own[m]->lon, own[m]->lat), 2.0) << q;
+        ++m;
+        continue;
+      }
+      ASSERT_FALSE(own.empty());
+      const Point& a = m > 0 ? *own[m - 1] : *(own[0] - 1);
+      const Point& b = m < own.size() ? *own[m] : *(own.back() + 1);
+      EXPECT_LT(distance_to_segment(x, y, a, b), 3.0) << q;
     }
+    EXPECT_EQ(m, own.size());
   }
 }
