@@ -1,6 +1,6 @@
-// Console output and input for the session: the stdio console with its
-// line editing on a terminal, and the formatted print every message of the
-// session goes through.
+// The stdio console with its line editing on a terminal: the native
+// program's console. (The print every message goes through is in
+// console_text.cpp, which the browser build shares.)
 #include "session/console.h"
 
 // readline's header needs stdio declared first.
@@ -14,11 +14,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-
-#include "session/session.h"
 
 namespace {
 constexpr int wait_slice_ms = 20;  // how often the wait's work runs
@@ -281,13 +278,4 @@ bool StdioConsole::read_edited_line(std::string& line) {
   }
   partial_line.clear();
   return !edited.ended;
-}
-
-void console_print(Session& s, std::string_view text) { s.text.write(text); }
-
-void console_printf(Session& s, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  sink_vprintf(s.text, format, args);
-  va_end(args);
 }
