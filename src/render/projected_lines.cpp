@@ -65,11 +65,7 @@ void ProjectedLines::make(int k) {
   const ScanLineWalk walk = scan_line_walk(d.quadrant, d.map, static_cast<i16>(line));
   float x[max_grid_posts], y[max_grid_posts], z[max_grid_posts];
   fill_scan_points(walk, d.map, d.arena, d.view, 0, step, samples, x, y, z, &dist[at]);
-  for (int n = 0; n < samples; ++n) {
-    const ScreenPoint q = project_point_hidden(d.basis, d.view, d.field_half_width, x[n], y[n], z[n]);
-    sx[at + static_cast<std::size_t>(n)] = q.sx;
-    sy[at + static_cast<std::size_t>(n)] = q.sy;
-  }
+  project_points_hidden(d.basis, d.view, d.field_half_width, samples, x, y, z, &sx[at], &sy[at]);
   for (std::size_t n = at + 1; n < at + static_cast<std::size_t>(samples); ++n) {
     along[n] = segment_slope(sx[n - 1], sy[n - 1], sx[n], sy[n]);
   }
