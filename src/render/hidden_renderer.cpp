@@ -1,9 +1,9 @@
 // Hidden-line renderer: nearest line first, so that the floating horizon
 // hides whatever lies behind terrain already drawn. Each sampled point is
-// projected once and reused by the next line's cross segments.
+// projected once, ahead of the clipper (projected_lines), and reused by the
+// next line's cross segments.
 #include "render/hidden_renderer.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "render/horizon.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <system_error>
 
 #include "render/horizon.h"
 #include "render/projection.h"
@@ -17,7 +18,6 @@ namespace {
 // starting threads would cost more than they save.
 constexpr long points_per_helper = 20000;
 constexpr int most_helpers = 3;
-
 }  // namespace
 
 int helpers_for(const DrawingRecords& d) {
@@ -50,7 +50,15 @@ ProjectedLines::ProjectedLines(const DrawingRecords& records, int helper_count) 
     ready[k].store(false, std::memory_order_relaxed);
     across_state[k].store(0, std::memory_order_relaxed);
   }
-  for (int h = 0; h < helper_count; ++h) helpers.emplace_back([this] { help(); });
+  // A thread the system refuses leaves its share to the others and to the
+  // clipper's own thread.
+  for (int h = 0; h < helper_count; ++h) {
+    try {
+      helpers.emplace_back([this] { help(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 ProjectedLines::~ProjectedLines() {
