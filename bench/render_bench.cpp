@@ -1,7 +1,9 @@
 // Benchmarks of the drawings: "v" and "f" onto the in-memory picture and the
 // "ps" page, on the benchmark terrain at several sizes and skips, with and
 // without trails. Each case starts a real session on files in a scratch
-// folder and then runs the one command over and over.
+// folder and then runs the one command over and over. With a graphical
+// display (for instance Xvfb) also the window's present of the picture,
+// alone and after a "v": the frame a key press in the window would cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "bench_terrain.h"
+#include "output/window_presenter.h"
 #include "render/projection.h"
 #include "session/commands.h"
 #include "session/session.h"
@@ -93,7 +96,31 @@ void floor_case(benchmark::State& state, int n) {
 }
 }  // namespace
 
+// The picture of "v" shown in the window: the present alone, or the drawing
+// and the present, as one frame.
+void present_case(benchmark::State& state, WindowPresenter* window, int n, bool draw) {
+  BenchSession b(n, 0, false);
+  if (!b.ready || b.command("v") != Continue::read) {
+    state.SkipWithError("the session did not start on the benchmark map");
+    return;
+  }
+  window->show(b.session.display);
+  for (auto _ : state) {
+    if (draw) b.command("v");
+    window->show(b.session.display);
+    window->keep_waiting();  // the window's events, as the console's wait answers them
+  }
+  state.counters["scale"] = window->scale();
+}
+
 int main(int argc, char** argv) {
+  WindowPresenter window;
+  if (window.connect()) {
+    for (bool draw : {false, true}) {
+      const std::string name = std::string(draw ? "frame: v and present" : "present") + "/400x400/skip:0";
+      benchmark::RegisterBenchmark(name.c_str(), present_case, &window, 400, draw)->Unit(benchmark::kMillisecond);
+    }
+  }
   for (int n : {100, 200, 400}) {
     const std::string name = "floor/" + std::to_string(n) + "x" + std::to_string(n);
     benchmark::RegisterBenchmark(name.c_str(), floor_case, n)->Unit(benchmark::kMillisecond);

@@ -79,6 +79,30 @@ void display_line(Display& d, int x, int y) {
   const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
   const bool x_major = dx >= -dy;
   const std::int64_t M = x_major ? dx : -dy, m = x_major ? -dy : dx;
+  std::uint8_t* const raster = d.pixels.data();
+  const std::ptrdiff_t row_step = static_cast<std::ptrdiff_t>(sy) * picture_width;
+  const std::uint8_t colour = d.colour;
+  auto walk = [&](std::uint8_t* pixel, int err, std::int64_t lo, std::int64_t hi) {
+    for (std::int64_t k = lo;; ++k) {
+      *pixel = colour;
+      if (k == hi) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        pixel += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        pixel += row_step;
+      }
+    }
+  };
+  // Both ends on the raster (most lines): the whole walk, from its start.
+  auto on_raster = [](int px, int py) { return px >= 0 && px < picture_width && py >= 0 && py < picture_height; };
+  if (on_raster(x0, y0) && on_raster(x, y)) {
+    walk(raster + static_cast<std::ptrdiff_t>(y0) * picture_width + x0, dx + dy, 0, M);
+    return;
+  }
 
   // 1. Steps whose pixel is on the raster along the longer axis...
   std::int64_t lo, hi;
@@ -113,22 +137,7 @@ void display_line(Display& d, int x, int y) {
   const std::int64_t j = M > 0 ? floor_div(2 * m * lo + M, 2 * M) : 0;
   const std::int64_t steps_x = x_major ? lo : j, steps_y = x_major ? j : lo;
   const int px = x0 + sx * static_cast<int>(steps_x), py = y0 + sy * static_cast<int>(steps_y);
-  int err = static_cast<int>(static_cast<std::int64_t>(dx) * (1 + steps_y) +
-                             static_cast<std::int64_t>(dy) * (1 + steps_x));
-  std::uint8_t* pixel = d.pixels.data() + static_cast<std::ptrdiff_t>(py) * picture_width + px;
-  const std::ptrdiff_t row_step = static_cast<std::ptrdiff_t>(sy) * picture_width;
-  const std::uint8_t colour = d.colour;
-  for (std::int64_t k = lo;; ++k) {
-    *pixel = colour;
-    if (k == hi) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      pixel += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      pixel += row_step;
-    }
-  }
+  const int err = static_cast<int>(static_cast<std::int64_t>(dx) * (1 + steps_y) +
+                                   static_cast<std::int64_t>(dy) * (1 + steps_x));
+  walk(raster + static_cast<std::ptrdiff_t>(py) * picture_width + px, err, lo, hi);
 }

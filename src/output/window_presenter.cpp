@@ -111,6 +111,10 @@ bool WindowPresenter::connect() {
   // while the viewer waits for a command.
   sdl->SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window surface straight through the windowing system (shared memory
+  // on X11): a whole-picture copy needs no GL context, which on a machine
+  // without a GPU is a software rasterizer that takes longer than the drawing.
+  sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (sdl->Init(SDL_INIT_VIDEO) != 0) return false;
   // Only a windowing system counts: a driver that takes over the whole
   // screen would hide the console dialogue, and an offscreen one shows nothing.
@@ -253,11 +257,16 @@ void WindowPresenter::redraw() {
     std::fill(shown.pixels.begin(), shown.pixels.begin() + rows * 16 * picture_width, std::uint8_t{0});
     display_text(shown, window_key_help);
   }
+  // Each picture row widened once, its pixels repeated factor times, then
+  // copied to the factor rows it covers.
   auto* rows = static_cast<std::uint8_t*>(scaled->pixels);
-  for (int y = 0; y < h; ++y) {
-    std::uint8_t* row = rows + static_cast<std::ptrdiff_t>(y) * scaled->pitch;
-    const std::uint8_t* source = &shown.pixels[static_cast<std::size_t>(y / factor) * picture_width];
-    for (int x = 0; x < w; ++x) row[x] = source[x / factor];
+  for (int y = 0; y < picture_height; ++y) {
+    std::uint8_t* first = rows + static_cast<std::ptrdiff_t>(y * factor) * scaled->pitch;
+    const std::uint8_t* source = &shown.pixels[static_cast<std::size_t>(y) * picture_width];
+    for (int x = 0; x < picture_width; ++x) std::memset(first + x * factor, source[x], static_cast<std::size_t>(factor));
+    for (int copy = 1; copy < factor; ++copy) {
+      std::memcpy(first + static_cast<std::ptrdiff_t>(copy) * scaled->pitch, first, static_cast<std::size_t>(w));
+    }
   }
   sdl->FillRect(target, nullptr, sdl->MapRGB(target->format, 0, 0, 0));
   SDL_Rect place{(target->w - w) / 2, (target->h - h) / 2, w, h};

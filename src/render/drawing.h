@@ -33,6 +33,7 @@ struct DrawingRecords {
   i16& trails_present;         // 1 while trails are drawn; a bad store clears it
   PlotDevice& plot;            // where the drawing goes
   TextSink& text;              // the heading scale and the trail message
+  int helper_threads = -1;     // threads beside the caller's for "v": -1 as many as pay off, 0 none
 };
 
 // Readies a drawing of the current view on the plot device's target: the

@@ -14,10 +14,3 @@ void draw_hidden_view(const DrawingRecords& d);
 // slot into line_sx and line_sy.
 void project_line(ScanLines& b, const ViewBasis& basis, const ViewGeometry& v, float field_half_width,
                   int points, i16 slot);
-
-// The segments along the line in slot 0.
-void draw_first_line(HorizonClipper& c, PlotDevice& plot, const ScanLines& b, int points, int step);
-
-// The cross segments from slot 1 to slot 0 and the segments along slot 1,
-// until one lies wholly right of the screen.
-void draw_next_line(HorizonClipper& c, PlotDevice& plot, const ScanLines& b, int points, int step);

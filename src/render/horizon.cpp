@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "output/plot_device.h"
 #include "base/fatal.h"
@@ -56,7 +57,7 @@ void draw_vertical(HorizonClipper& c, PlotDevice& plot, int x, int y1, int y2, i
   mark_coverage(c, x, x, dmax);
 }
 
-void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, int y2, i16 dmax) {
+void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, int y2, double slope, i16 dmax) {
   // 1. The left end and the slope.
   int xb;
   if (x1 > x2) {
@@ -64,14 +65,26 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
   } else {
     c.seg_x0 = static_cast<i16>(x1), c.seg_y0 = static_cast<i16>(y1), xb = x2;
   }
-  c.seg_slope = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+  c.seg_slope = slope;
+  // segment_y_at for this segment: the slope of two integer ends is finite,
+  // so the row is clamped to 16 bits and truncated without the NaN case.
+  assert(std::isfinite(slope));
+  const double y0 = c.seg_y0;
+  const int x0 = c.seg_x0;
+  auto row_at = [y0, x0, slope](int x) {
+    const double v = y0 + slope * static_cast<double>(x - x0) + 0.4;
+    return static_cast<i16>(v <= -32768.0 ? -32768.0 : v >= 32767.0 ? 32767.0 : v);
+  };
+  // The rows of the columns the forward scan passes, for drawing and
+  // raising the run it finds.
+  i16 rows[horizon_columns];
 
   // 2. Forward scan for the first visible run. Columns left of the screen
   // are passed over without effect, so the scan starts at column 0 at the
   // earliest.
   int first = -1, last = -1;
   for (int x = std::max<int>(c.seg_x0, 0); x <= xb && x < horizon_columns; ++x) {
-    const int y = segment_y_at(c, x);
+    const int y = rows[x] = row_at(x);
     if (y < 0) continue;
     if (y <= c.horizon[x]) {
       if (first == -1) first = x;
@@ -84,11 +97,10 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
   if (first == -1) return;
   // 4. A run of more than one column is drawn and raises the horizon.
   if (first != last) {
-    plot_move(plot, static_cast<i16>(first), segment_y_at(c, first));
-    plot_line(plot, static_cast<i16>(last), segment_y_at(c, last));
+    plot_move(plot, static_cast<i16>(first), rows[first]);
+    plot_line(plot, static_cast<i16>(last), rows[last]);
     for (int x = first; x <= last; ++x) {
-      const i16 y = segment_y_at(c, x);
-      if (y < c.horizon[x]) c.horizon[x] = y;
+      if (rows[x] < c.horizon[x]) c.horizon[x] = rows[x];
     }
     mark_coverage(c, first, last, dmax);
   }
@@ -98,7 +110,7 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
   // passed over without effect.
   int first2 = -1, last2 = -1;
   for (int x = std::min(xb, horizon_columns - 1); x >= last + 1; --x) {
-    const int y = segment_y_at(c, x);
+    const int y = row_at(x);
     if (y < 0) continue;
     if (y <= c.horizon[x]) {
       if (first2 == -1) first2 = x;
@@ -109,12 +121,20 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
   }
   // 7.-8. The second piece, right to left, leaves the horizon as it was.
   if (first2 == -1 || first2 == last2) return;
-  plot_move(plot, static_cast<i16>(first2), segment_y_at(c, first2));
-  plot_line(plot, static_cast<i16>(last2), segment_y_at(c, last2));
+  plot_move(plot, static_cast<i16>(first2), row_at(first2));
+  plot_line(plot, static_cast<i16>(last2), row_at(last2));
 }
 }  // namespace
 
-void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
+double segment_slope(i16 x1, i16 y1, i16 x2, i16 y2) {
+  if (x1 == x2) return 0.0;
+  return static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+}
+
+namespace {
+// The clipper's work on one segment, inlined into the line loops below.
+inline void clip_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2,
+                         double slope) {
   // 1. The segment's distance is its farther end's.
   const i16 dmax = d2 > d1 ? d2 : d1;
   c.segment_off_right = 0;
@@ -136,6 +156,43 @@ void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i1
   if (x1 == x2) {
     draw_vertical(c, plot, x1, y1, y2, dmax);
   } else {
-    draw_general(c, plot, x1, y1, x2, y2, dmax);
+    draw_general(c, plot, x1, y1, x2, y2, slope, dmax);
+  }
+}
+}  // namespace
+
+void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
+  clip_segment(c, plot, x1, y1, d1, x2, y2, d2, segment_slope(x1, y1, x2, y2));
+}
+
+void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2,
+                         double slope) {
+  clip_segment(c, plot, x1, y1, d1, x2, y2, d2, slope);
+}
+
+namespace {
+// From point n of line a to point m of line b, with b's slope there, or
+// one divided out now when the line has none.
+inline void segment(HorizonClipper& c, PlotDevice& plot, const LinePoints& a, int n, const LinePoints& b, int m,
+                    const double* slopes) {
+  const double slope = slopes ? slopes[m] : segment_slope(a.sx[n], a.sy[n], b.sx[m], b.sy[m]);
+  clip_segment(c, plot, a.sx[n], a.sy[n], a.dist[n], b.sx[m], b.sy[m], b.dist[m], slope);
+}
+}  // namespace
+
+void draw_first_line(HorizonClipper& c, PlotDevice& plot, const LinePoints& line, int samples) {
+  for (int n = 1; n < samples; ++n) segment(c, plot, line, n - 1, line, n, line.along);
+}
+
+void draw_next_line(HorizonClipper& c, PlotDevice& plot, const LinePoints& previous, const LinePoints& line,
+                    int samples) {
+  // 1. Cleared by the first segment that reaches row 0 or below.
+  c.line_above_screen = 1;
+  for (int n = 1; n < samples; ++n) {
+    // 2.1 Across to the nearer line, 2.2 along the new line.
+    segment(c, plot, line, n, previous, n, line.across);
+    segment(c, plot, line, n - 1, line, n, line.along);
+    // 2.3 The points run left to right: the rest lies right of the screen.
+    if (c.segment_off_right == 1) break;
   }
 }

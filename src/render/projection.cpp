@@ -95,6 +95,15 @@ ScreenPoint project_point_hidden(const ViewBasis& b, const ViewGeometry& v, floa
   return screen_pixel(c, field_half_width, 320.4, 240.4);
 }
 
+void project_points_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, int count,
+                           const float* x, const float* y, const float* z, i16* sx, i16* sy) {
+  for (int n = 0; n < count; ++n) {
+    const ScreenPoint q = project_point_hidden(b, v, field_half_width, x[n], y[n], z[n]);
+    sx[n] = q.sx;
+    sy[n] = q.sy;
+  }
+}
+
 TrailPoint project_point_trail(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
                                float x, float y, float z) {
   float e[3] = {to_float(widen(x) - v.view_x), to_float(widen(y) - v.view_y),

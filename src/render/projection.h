@@ -34,6 +34,11 @@ struct ScreenPoint {
 ScreenPoint project_point_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
                                  float x, float y, float z);
 
+// project_point_hidden of count points, x[n], y[n], z[n] to sx[n], sy[n]:
+// one call for a line of points, so the work of one point overlaps the next.
+void project_points_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, int count,
+                           const float* x, const float* y, const float* z, i16* sx, i16* sy);
+
 // Screen pixel and distance of a trail point given in internal units as
 // stored floats (trail drawing: no in-front test; centre (320.4, 240.4)).
 // dist is the float length from the eye truncated to 16 bits (saturating).

@@ -11,49 +11,49 @@
 #include "terrain/terrain_grid.h"
 #include "view/view_geometry.h"
 
-void fill_scan_line(ScanLines& b, const ViewQuadrant& q, const MapHeader& m, const FarArena& arena,
-                    const ViewGeometry& v, i16 slot, i16 line) {
-  const int points = q.scan_point_count;
-  // Grid column 0 and row 0 in internal units.
-  const double x_base = m.area_x_min;
-  const double y_base = m.area_y_min;
+ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line) {
   const int L = line;
-
   // 1. The case fixes, per point, the grid post and its plane position.
-  int column_at_0, column_per_point, row_at_0, row_per_point;
   switch (q.view_quadrant) {
     case 1:  // west: column L, rows upward
-      column_at_0 = L, column_per_point = 0, row_at_0 = 0, row_per_point = 1;
-      break;
+      return {L, 0, 0, 1};
     case 2:  // north: row ny-1-L, columns eastward
-      column_at_0 = 0, column_per_point = 1, row_at_0 = m.ny - 1 - L, row_per_point = 0;
-      break;
+      return {0, 1, m.ny - 1 - L, 0};
     case 3:  // east: column nx-1-L, rows downward
-      column_at_0 = m.nx - 1 - L, column_per_point = 0, row_at_0 = m.ny - 1, row_per_point = -1;
-      break;
+      return {m.nx - 1 - L, 0, m.ny - 1, -1};
     case 4:  // south: row L, columns westward
-      column_at_0 = m.nx - 1, column_per_point = -1, row_at_0 = L, row_per_point = 0;
-      break;
+      return {m.nx - 1, -1, L, 0};
     default:
       raise_fatal(error_bad_direction, "bad dire");
   }
+}
 
-  // 2. The posts, stored as float.
-  for (int p = 0; p < points; ++p) {
-    const int i = column_at_0 + column_per_point * p;
-    const int k = row_at_0 + row_per_point * p;
+void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
+                      int first, int stride, int count, float* x, float* y, float* z, i16* dist) {
+  // Grid column 0 and row 0 in internal units.
+  const double x_base = m.area_x_min;
+  const double y_base = m.area_y_min;
+  for (int n = 0, p = first; n < count; ++n, p += stride) {
+    // 2. The post, stored as float.
+    const int i = w.column_at_0 + w.column_per_point * p;
+    const int k = w.row_at_0 + w.row_per_point * p;
     const i16 h = grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
-    b.line_z[slot][p] = to_float(h / 10.0);
-    b.line_x[slot][p] = to_float(x_base + 3 * i);
-    b.line_y[slot][p] = to_float(y_base + 3 * k);
-  }
-  // 3. Distances from the eye, from float differences; the low 16 bits of
-  // the truncated length are kept.
-  for (int p = 0; p < points; ++p) {
-    const float dx = to_float(widen(b.line_x[slot][p]) - v.view_x);
-    const float dy = to_float(widen(b.line_y[slot][p]) - v.view_y);
-    const float dz = to_float(widen(b.line_z[slot][p]) - v.view_z);
+    z[n] = to_float(h / 10.0);
+    x[n] = to_float(x_base + 3 * i);
+    y[n] = to_float(y_base + 3 * k);
+    // 3. Its distance from the eye, from float differences; the low 16 bits
+    // of the truncated length are kept.
+    const float dx = to_float(widen(x[n]) - v.view_x);
+    const float dy = to_float(widen(y[n]) - v.view_y);
+    const float dz = to_float(widen(z[n]) - v.view_z);
     const double dd = widen(dx) * widen(dx) + widen(dy) * widen(dy) + widen(dz) * widen(dz);
-    b.line_dist[slot][p] = trunc32_low16(std::sqrt(dd));
+    dist[n] = trunc32_low16(std::sqrt(dd));
   }
+}
+
+void fill_scan_line(ScanLines& b, const ViewQuadrant& q, const MapHeader& m, const FarArena& arena,
+                    const ViewGeometry& v, i16 slot, i16 line) {
+  const ScanLineWalk w = scan_line_walk(q, m, line);
+  fill_scan_points(w, m, arena, v, 0, 1, q.scan_point_count, b.line_x[slot], b.line_y[slot], b.line_z[slot],
+                   b.line_dist[slot]);
 }

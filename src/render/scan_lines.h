@@ -2,8 +2,19 @@
 // and slot 1 the current one by the renderers' convention. Owns ScanLines;
 // filled by fill_scan_line, projected by the hidden-line renderer.
 #pragma once
+#include <vector>
+
 #include "base/numeric.h"
 #include "terrain/map_file.h"
+
+// Every sampled point of one hidden-line drawing, projected, and the slopes
+// of the segments between them: line k's sampled point n at k * samples + n.
+// Kept from drawing to drawing, so that its memory is not given back and
+// taken again every time.
+struct ProjectedStore {
+  std::vector<i16> sx, sy, dist;     // screen column and row (or the behind markers), distance
+  std::vector<double> along, across; // segment slopes (see LinePoints)
+};
 
 struct ScanLines {
   float line_x[2][max_grid_posts] = {};  // grid-plane x, internal units
@@ -12,6 +23,7 @@ struct ScanLines {
   i16 line_dist[2][max_grid_posts] = {}; // distance from the eye, truncated, low 16 bits
   i16 line_sx[2][max_grid_posts] = {};   // screen column, or behind_marker_x
   i16 line_sy[2][max_grid_posts] = {};   // screen row, or behind_marker_y
+  ProjectedStore projected;              // the hidden-line drawing's lines, made ahead of its clipper
 };
 
 constexpr i16 behind_marker_x = -12345;  // a point behind the viewpoint
@@ -20,6 +32,23 @@ constexpr i16 behind_marker_y = 12345;
 struct FarArena;
 struct ViewGeometry;
 struct ViewQuadrant;
+
+// Where the posts of one scan line lie: post p of the line is grid column
+// column_at_0 + column_per_point * p, row row_at_0 + row_per_point * p.
+struct ScanLineWalk {
+  int column_at_0, column_per_point, row_at_0, row_per_point;
+};
+
+// The walk of scan line `line` (0 = the grid edge farthest from the eye),
+// ordered from the viewer's left to right, for the quadrant of the current
+// view; a quadrant outside 1..4 raises fatal error 5.
+ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line);
+
+// The posts first, first + stride, ... (count of them) of a walk as world
+// points and their distances from the eye, into x, y, z and dist[0..count).
+// Reads only the grid and the view: it may run beside other drawing work.
+void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
+                      int first, int stride, int count, float* x, float* y, float* z, i16* dist);
 
 // Fills one slot with the posts of scan line `line` (0 = the grid edge
 // farthest from the eye), ordered from the viewer's left to right, and their

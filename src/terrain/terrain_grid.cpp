@@ -12,13 +12,6 @@ void init_arena(FarArena& arena) {
   arena.bytes.assign(static_cast<std::size_t>(arena.arena_end - arena.arena_base), 0);
 }
 
-i16 arena_load16(const FarArena& arena, i32 address) {
-  assert(address >= arena.arena_base && address + 2 <= arena.arena_end);
-  i16 word;
-  std::memcpy(&word, &arena.bytes[static_cast<std::size_t>(address - arena.arena_base)], sizeof word);
-  return word;
-}
-
 void arena_store16(FarArena& arena, i32 address, i16 word) {
   assert(address >= arena.arena_base && address + 2 <= arena.arena_end);
   std::memcpy(&arena.bytes[static_cast<std::size_t>(address - arena.arena_base)], &word, sizeof word);
@@ -35,9 +28,4 @@ void grid_put(FarArena& arena, TerrainGrid& grid, const MapHeader& map, i16 colu
   if (address + 2 > arena.arena_end) raise_fatal(error_no_memory, "\nthere is not enough memory\n");
   grid.grid_last = address;
   arena_store16(arena, address, elevation);
-}
-
-i16 grid_get(const FarArena& arena, const MapHeader& map, i16 column, i16 row) {
-  assert(column >= 0 && column < map.nx && row >= 0 && row < map.ny);
-  return arena_load16(arena, post_address(arena, map, column, row));
 }

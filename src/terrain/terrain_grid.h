@@ -2,11 +2,12 @@
 // occupant. Owns FarArena and TerrainGrid; the trail store lives behind the
 // grid in the same region but is managed in trails/.
 #pragma once
+#include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "base/numeric.h"
-
-struct MapHeader;
+#include "terrain/map_file.h"
 
 // The region is addressed by linear address, as on the machine the viewer
 // was first laid out for: the base and end below give the 513,177 bytes of
@@ -28,11 +29,22 @@ void init_arena(FarArena& arena);
 // grid_last; raises fatal error 6 when it does not fit in the region.
 void grid_put(FarArena& arena, TerrainGrid& grid, const MapHeader& map, i16 column, i16 row, i16 elevation);
 
-// Elevation of a post, map units. The caller keeps 0 <= column < nx and
-// 0 <= row < ny (checked by an assertion in debug builds).
-i16 grid_get(const FarArena& arena, const MapHeader& map, i16 column, i16 row);
-
 // Reads and writes 16-bit words of the region by linear address; the trail
 // store uses them too.
-i16 arena_load16(const FarArena& arena, i32 address);
+inline i16 arena_load16(const FarArena& arena, i32 address) {
+  assert(address >= arena.arena_base && address + 2 <= arena.arena_end);
+  i16 word;
+  std::memcpy(&word, &arena.bytes[static_cast<std::size_t>(address - arena.arena_base)], sizeof word);
+  return word;
+}
 void arena_store16(FarArena& arena, i32 address, i16 word);
+
+// Elevation of a post, map units: the word at arena_base + 2 * (ny * column
+// + row), ny taken unsigned. The caller keeps 0 <= column < nx and
+// 0 <= row < ny (checked by an assertion in debug builds). Inline: the
+// drawings read every post through it.
+inline i16 grid_get(const FarArena& arena, const MapHeader& map, i16 column, i16 row) {
+  assert(column >= 0 && column < map.nx && row >= 0 && row < map.ny);
+  const i32 ny = static_cast<u16>(map.ny);
+  return arena_load16(arena, arena.arena_base + 2 * (ny * column + row));
+}

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "output/postscript_page.h"
 #include "render/direct_renderer.h"
@@ -163,7 +165,9 @@ TEST(HiddenRenderer, PointsBehindTheEyeAreSkipped) {
     EXPECT_EQ(near.s.scan.line_sx[0][p], behind_marker_x) << p;
     EXPECT_EQ(near.s.scan.line_sy[0][p], behind_marker_y) << p;
   }
-  draw_first_line(r.clipper, r.plot, r.scan, r.quadrant.scan_point_count, r.view.step);
+  // Skip 0: the slot's points are the line's samples.
+  draw_first_line(r.clipper, r.plot, LinePoints{r.scan.line_sx[0], r.scan.line_sy[0], r.scan.line_dist[0]},
+                  r.quadrant.scan_point_count);
   EXPECT_EQ(near.drawn(), "");
 }
 
@@ -258,4 +262,66 @@ TEST(Renderers, TextPrintedDuringAScreenDrawingGoesIntoThePicture) {
   draw_terrain_direct(d);
   end_ps_page(s.plot, text);
   EXPECT_EQ(text.flags, "ppc");  // a page's scale goes to the console only
+}
+
+TEST(HiddenRenderer, HelperThreadsChangeNoPixelAndNoPage) {
+  // Views of a rough 200 x 160 grid with a high wall across rows 120 to 123,
+  // drawn with the lines made on the drawing's own thread and with helpers
+  // beside it: the pictures, the pages, the coverage and the scan lines left
+  // behind are the same.
+  struct View {
+    const char* name;
+    double vx, vy, vz, tx, ty, tz;
+    int skip;
+    bool stops;  // at the wall's second row, wholly above the screen
+  } views[] = {
+      {"north, every post", 300, -300, 400, 300, 240, 20, 0, false},
+      {"west, every other post", 1000, 250, 500, 300, 230, 20, 1, false},
+      {"from inside the grid: the rows behind the eye left out, up to the wall", 300, 240, 120, 300, 300, 20, 0,
+       true},
+      {"close to the wall", 300, 300, 80, 300, 450, 80, 0, true},
+  };
+  auto height = [](int i, int k) {
+    if (k >= 120 && k <= 123) return 30000;
+    return 100 + (i * 37 + k * 53) % 300 + ((i / 20 + k / 16) % 2) * 200;
+  };
+  for (const View& v : views) {
+    SCOPED_TRACE(v.name);
+    std::vector<std::uint8_t> picture0;
+    std::string page0;
+    ScanLines scan0;
+    HorizonClipper clipper0;
+    for (int helpers : {0, 1, 3}) {
+      SCOPED_TRACE(testing::Message() << helpers << " helpers");
+      Scene scene;
+      scene.grid(200, 160, height);
+      scene.look(v.vx, v.vy, v.vz, v.tx, v.ty, v.tz, v.skip);
+      DrawingRecords d = scene.drawing();
+      d.helper_threads = helpers;
+      draw_hidden_view(d);
+      const std::vector<std::uint8_t> picture = scene.s.display.pixels;
+      scene.record();
+      draw_hidden_view(d);
+      const std::string page = scene.drawn();
+      const ScanLines& scan = scene.s.scan;
+      if (helpers == 0) {
+        picture0 = picture, page0 = page, scan0 = scan, clipper0 = scene.s.clipper;
+        EXPECT_GT(std::count(picture.begin(), picture.end(), 7), 1000);
+        EXPECT_EQ(scene.s.clipper.line_above_screen, v.stops ? 1 : 0);
+        continue;
+      }
+      EXPECT_EQ(picture, picture0);
+      EXPECT_EQ(page, page0);
+      const HorizonClipper& c = scene.s.clipper;
+      EXPECT_EQ(std::memcmp(c.horizon, clipper0.horizon, sizeof c.horizon), 0);
+      EXPECT_EQ(std::memcmp(c.coverage, clipper0.coverage, sizeof c.coverage), 0);
+      EXPECT_EQ(std::memcmp(&c.seg_slope, &clipper0.seg_slope, sizeof c.seg_slope), 0);
+      EXPECT_EQ(c.seg_x0, clipper0.seg_x0);
+      EXPECT_EQ(c.seg_y0, clipper0.seg_y0);
+      EXPECT_EQ(c.segment_off_right, clipper0.segment_off_right);
+      EXPECT_EQ(c.line_above_screen, clipper0.line_above_screen);
+      EXPECT_EQ(std::memcmp(scan.line_x, scan0.line_x, sizeof scan.line_x), 0);
+      EXPECT_EQ(std::memcmp(scan.line_dist, scan0.line_dist, sizeof scan.line_dist), 0);
+    }
+  }
 }

@@ -1,0 +1,121 @@
+// Projected lines: one store of every sampled point of the drawing, lines
+// taken in order from one counter by the helpers and by the clipper's own
+// thread, each line published with a flag once it is made.
+#include "render/projected_lines.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <system_error>
+
+#include "render/horizon.h"
+#include "render/projection.h"
+#include "render/scan_lines.h"
+#include "render/view_quadrant.h"
+#include "view/view_geometry.h"
+
+namespace {
+// Below this many sampled points a drawing takes well under a millisecond:
+// starting threads would cost more than they save.
+constexpr long points_per_helper = 20000;
+constexpr int most_helpers = 3;
+}  // namespace
+
+int helpers_for(const DrawingRecords& d) {
+  if (d.helper_threads >= 0) return d.helper_threads;
+  const int step = d.view.step;
+  const long points = static_cast<long>((d.quadrant.scan_line_count - 1) / step + 1) *
+                      static_cast<long>((d.quadrant.scan_point_count - 1) / step + 1);
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return static_cast<int>(std::min<long>({points / points_per_helper, most_helpers, std::max(cores - 1, 0)}));
+}
+
+ProjectedLines::ProjectedLines(const DrawingRecords& records, int helper_count) : d(records) {
+  const int lines = d.quadrant.scan_line_count, points = d.quadrant.scan_point_count;
+  const int step = d.view.step;
+  count = (lines - 1) / step + 1;
+  samples = (points - 1) / step + 1;
+  scan_line_walk(d.quadrant, d.map, 0);  // the quadrant's check, on this thread
+  const std::size_t all = static_cast<std::size_t>(count) * static_cast<std::size_t>(samples);
+  ProjectedStore& store = d.scan.projected;
+  // Grown when a larger drawing needs it, never shrunk.
+  if (store.sx.size() < all) {
+    for (std::vector<i16>* v : {&store.sx, &store.sy, &store.dist}) v->resize(all);
+    for (std::vector<double>* v : {&store.along, &store.across}) v->resize(all);
+  }
+  sx = store.sx.data(), sy = store.sy.data(), dist = store.dist.data();
+  along = store.along.data(), across = store.across.data();
+  ready.reset(new std::atomic<bool>[static_cast<std::size_t>(count)]);
+  across_state.reset(new std::atomic<int>[static_cast<std::size_t>(count)]);
+  for (int k = 0; k < count; ++k) {
+    ready[k].store(false, std::memory_order_relaxed);
+    across_state[k].store(0, std::memory_order_relaxed);
+  }
+  // A thread the system refuses leaves its share to the others and to the
+  // clipper's own thread.
+  for (int h = 0; h < helper_count; ++h) {
+    try {
+      helpers.emplace_back([this] { help(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+}
+
+ProjectedLines::~ProjectedLines() {
+  stopping.store(true, std::memory_order_relaxed);
+  for (std::thread& helper : helpers) helper.join();
+}
+
+void ProjectedLines::make(int k) {
+  const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(samples);
+  const int step = d.view.step;
+  const int line = d.quadrant.scan_line_count - 1 - k * step;
+  const ScanLineWalk walk = scan_line_walk(d.quadrant, d.map, static_cast<i16>(line));
+  float x[max_grid_posts], y[max_grid_posts], z[max_grid_posts];
+  fill_scan_points(walk, d.map, d.arena, d.view, 0, step, samples, x, y, z, &dist[at]);
+  project_points_hidden(d.basis, d.view, d.field_half_width, samples, x, y, z, &sx[at], &sy[at]);
+  for (std::size_t n = at + 1; n < at + static_cast<std::size_t>(samples); ++n) {
+    along[n] = segment_slope(sx[n - 1], sy[n - 1], sx[n], sy[n]);
+  }
+  ready[k].store(true, std::memory_order_release);
+  // The slopes across to the neighbours already made.
+  if (k > 0 && ready[k - 1].load(std::memory_order_acquire)) take_across(k);
+  if (k + 1 < count && ready[k + 1].load(std::memory_order_acquire)) take_across(k + 1);
+}
+
+bool ProjectedLines::take_across(int k) {
+  int expected = 0;
+  if (!across_state[k].compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) return expected == 2;
+  const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(samples);
+  const std::size_t before = at - static_cast<std::size_t>(samples);
+  for (std::size_t n = 0; n < static_cast<std::size_t>(samples); ++n) {
+    across[at + n] = segment_slope(sx[at + n], sy[at + n], sx[before + n], sy[before + n]);
+  }
+  across_state[k].store(2, std::memory_order_release);
+  return true;
+}
+
+bool ProjectedLines::take_and_make() {
+  const int k = next_untaken.fetch_add(1, std::memory_order_relaxed);
+  if (k >= count) return false;
+  make(k);
+  return true;
+}
+
+void ProjectedLines::help() {
+  while (!stopping.load(std::memory_order_relaxed) && take_and_make()) {
+  }
+}
+
+LinePoints ProjectedLines::line(int k) {
+  // Work on the lines still untaken rather than wait; once all are taken,
+  // the one needed is in a helper's hands and comes soon.
+  while (!ready[k].load(std::memory_order_acquire)) {
+    if (!take_and_make()) std::this_thread::yield();
+  }
+  if (k > 0) {
+    while (!take_across(k) && across_state[k].load(std::memory_order_acquire) != 2) std::this_thread::yield();
+  }
+  const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(samples);
+  return {&sx[at], &sy[at], &dist[at], &along[at], k > 0 ? &across[at] : nullptr};
+}
