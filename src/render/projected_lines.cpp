@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "base/cores.h"
 #include "render/horizon.h"
 #include "render/projection.h"
 #include "render/scan_lines.h"
@@ -25,7 +26,7 @@ int helpers_for(const DrawingRecords& d) {
   const int step = d.view.step;
   const long points = static_cast<long>((d.quadrant.scan_line_count - 1) / step + 1) *
                       static_cast<long>((d.quadrant.scan_point_count - 1) / step + 1);
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  const int cores = usable_cores();
   return static_cast<int>(std::min<long>({points / points_per_helper, most_helpers, std::max(cores - 1, 0)}));
 }
 

@@ -1,8 +1,9 @@
 // Named points: the parsing of the file's text, line by line.
 #include "terrain/named_points.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 std::string_view trim(std::string_view s) {
@@ -12,13 +13,16 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// The whole field is a finite number within [-limit, limit].
+// The whole field is a finite number within [-limit, limit], in plain
+// decimal notation (strtod alone would also take hexadecimal and "inf").
 bool degrees(std::string_view field, double limit, double& value) {
   field = trim(field);
   if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-  const char* end = field.data() + field.size();
-  const auto [stop, error] = std::from_chars(field.data(), end, value);
-  return !field.empty() && error == std::errc() && stop == end && std::isfinite(value) && std::fabs(value) <= limit;
+  if (field.empty() || field.find_first_not_of("0123456789.eE+-") != field.npos) return false;
+  const std::string text(field);
+  char* stop = nullptr;
+  value = std::strtod(text.c_str(), &stop);
+  return stop == text.c_str() + text.size() && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
 // "" for a good line, else what is wrong with it.

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <thread>
 
-#include <sched.h>
+#include "base/cores.h"
 
 namespace {
 // A run is passed over only when the line clears the nearby maximum by this
@@ -175,11 +175,7 @@ void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityR
       }
     }
   };
-  // The cores this process may run on, which may be fewer than the machine's.
-  cpu_set_t allowed;
-  const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
-  const unsigned cores = static_cast<unsigned>(
-      std::max(1, usable > 0 ? usable : static_cast<int>(std::thread::hardware_concurrency())));
+  const unsigned cores = static_cast<unsigned>(usable_cores());
   std::vector<std::thread> helpers;
   for (unsigned k = 1; k < std::min(cores, static_cast<unsigned>(f.ny)); ++k) helpers.emplace_back(work);
   work();
