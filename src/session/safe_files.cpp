@@ -18,6 +18,14 @@ namespace {
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Later reads and writes wait as usual: only the open must not.
+bool is_being_read(const struct stat& info, std::initializer_list<std::FILE*> being_read) {
+  for (std::FILE* input : being_read) {
+    struct stat input_info;
+    if (input && fstat(fileno(input), &input_info) == 0 && same_file(info, input_info)) return true;
+  }
+  return false;
+}
+
 bool make_blocking(int fd) {
   const int flags = fcntl(fd, F_GETFL);
   return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -77,18 +85,22 @@ std::FILE* open_page_file(const std::string& path, std::initializer_list<std::FI
   if (fd < 0) return nullptr;
   // 2. A file to write pages to, and none of the files being read.
   struct stat info;
-  bool usable = fstat(fd, &info) == 0 &&
-                (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
-  for (std::FILE* input : being_read) {
-    struct stat input_info;
-    if (usable && input && fstat(fileno(input), &input_info) == 0 && same_file(info, input_info)) usable = false;
-  }
-  // 3. Only now emptied.
-  if (!usable || (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) || !make_blocking(fd)) {
+  const bool usable = fstat(fd, &info) == 0 &&
+                      (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) ||
+                       S_ISBLK(info.st_mode)) &&
+                      !is_being_read(info, being_read);
+  if (!usable || !make_blocking(fd)) {
     close(fd);
     return nullptr;
   }
   return stream_or_close(fd, "w");
+}
+
+// 3. Emptied only once every file being read is known.
+bool empty_page_file(std::FILE* page, std::initializer_list<std::FILE*> being_read) {
+  struct stat info;
+  if (fstat(fileno(page), &info) != 0 || is_being_read(info, being_read)) return false;
+  return !S_ISREG(info.st_mode) || ftruncate(fileno(page), 0) == 0;
 }
 
 bool still_named(const std::string& path, std::FILE* open_file) {

@@ -15,14 +15,20 @@ struct Session;
 // (a FIFO without a writer would hold it for ever).
 std::FILE* open_regular_file(const std::string& path, bool binary);
 
-// The page file opened for writing: an existing regular file is emptied, a
-// missing one is created (mode 0666 less the umask), a FIFO or a device is
-// taken as it is, opened without waiting (a FIFO without a reader cannot be
-// opened). nullptr, with nothing created or emptied, when it is one of the
-// open files being read (same device and inode; null entries are skipped),
-// when it is a link that the rule for shared folders forbids following
-// (see safe_files.cpp), or when it cannot be opened.
+// The page file opened for writing, not yet emptied: an existing regular
+// file is opened as it is, a missing one is created (mode 0666 less the
+// umask), a FIFO or a device is taken as it is, opened without waiting (a
+// FIFO without a reader cannot be opened). nullptr, with nothing created,
+// when it is one of the open files being read (same device and inode; null
+// entries are skipped), when it is a link that the rule for shared folders
+// forbids following (see safe_files.cpp), or when it cannot be opened.
 std::FILE* open_page_file(const std::string& path, std::initializer_list<std::FILE*> being_read);
+
+// Empties the page file (a regular file; a FIFO or a device is left as it
+// is). False, with nothing emptied, when it has meanwhile become one of the
+// files being read (the trail data file, opened after the page file) or
+// cannot be emptied.
+bool empty_page_file(std::FILE* page, std::initializer_list<std::FILE*> being_read);
 
 // True unless `path` (a link followed) has stopped naming the open file:
 // removed, or replaced by another.

@@ -63,7 +63,8 @@ void start(Session& s) {
   s.state = SessionState::map_name;
 }
 
-// 4.-6. The map data file, psout (emptied), and the second prompt.
+// 4.-6. The map data file, psout, and the second prompt. psout is emptied
+// once the trail data file is open too, so that it can be none of the two.
 void take_map_name(Session& s, std::string_view line) {
   s.map_file_name = line;
   s.map_file = open_for_reading(s, s.map_file_name, true);
@@ -89,6 +90,10 @@ void take_trail_name(Session& s, std::string_view line) {
   s.trail_file_name = line;
   s.trails_present = 1;
   s.trail_file = open_for_reading(s, s.trail_file_name, false);
+  if (!empty_page_file(s.ps_file.get(), {s.map_file.get(), s.trail_file.get()})) {
+    console_printf(s, "can't open %s\n", s.ps_file_name.c_str());
+    throw StartFailed{1};
+  }
   if (!s.trail_file) {
     s.trails_present = 0;
     console_printf(s, "can't open %s, no trails will be shown.\n", s.trail_file_name.c_str());
@@ -148,6 +153,8 @@ SessionStep session_feed(Session& s, std::string_view line) {
 SessionStep session_end_of_input(Session& s) {
   return step(s, [&s] {
     if (s.state == SessionState::ended) return;
+    // Input that ends at the trail prompt leaves psout emptied, as ever.
+    if (s.state == SessionState::trail_name) empty_page_file(s.ps_file.get(), {s.map_file.get()});
     if (s.state != SessionState::not_started) display_text_mode(s.display);
     end_run(s, s.state == SessionState::fatal_wait ? s.error_code : 0);
   });

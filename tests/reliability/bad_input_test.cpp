@@ -315,6 +315,12 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
       {"psout a symbolic link to the map", good_map(), "", {"map"}, 1, "name:can't open psout\n", "",
        Psout::untouched,
        before([](const ScratchFolder& f) { return unlink(f.file("psout").c_str()) == 0 && symlink("map", f.file("psout").c_str()) == 0; })},
+      // Nor the trail data file: psout is emptied only once it is known.
+      {"psout typed as the trail name", good_map(), "1 12 0 0 100 100 2 3", {"map", "psout"}, 1,
+       "name:can't open psout\n", "", Psout::untouched},
+      {"psout a hard link to the trail file", good_map(), "1 12 0 0 100 100 2 3", {"map", "trails"}, 1,
+       "name:can't open psout\n", "", Psout::untouched,
+       before([](const ScratchFolder& f) { return unlink(f.file("psout").c_str()) == 0 && link(f.file("trails").c_str(), f.file("psout").c_str()) == 0; })},
       {"psout a link to a file in another folder", good_map(), "", {"map", "", "v", "ps", "sh"}, 0, "south", prompt,
        Psout::pages, before([](const ScratchFolder& f) {
          mkdir(f.file("elsewhere").c_str(), 0755);
