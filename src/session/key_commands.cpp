@@ -2,27 +2,18 @@
 // replays as a transcript, and the session cannot tell a key from a line.
 #include "session/key_commands.h"
 
-#include <cmath>
 #include <cstdio>
+
+#include "view/status.h"
 
 namespace {
 // Closer and farther change the distance by a quarter: 0.8 and its inverse.
 constexpr const char* closer_factor = "0.8";
 constexpr const char* farther_factor = "1.25";
-
-// Shown in single precision, as the status display prints its values.
-double shown(double value) { return static_cast<double>(to_float(value)); }
 }  // namespace
 
-long target_distance_feet(const ViewGeometry& v) {
-  const double dx = v.target_x - v.view_x;
-  const double dy = v.target_y - v.view_y;
-  const double dz = v.target_z - v.view_z;
-  return static_cast<long>(trunc32(std::sqrt(dx * dx + dy * dy + dz * dz) / v.units_per_foot));
-}
-
 long move_step_feet(const ViewGeometry& v) {
-  const long tenth = target_distance_feet(v) / 10;
+  const long tenth = static_cast<long>(target_distance_feet(v)) / 10;
   return tenth > 30 ? tenth : 30;
 }
 
@@ -60,11 +51,12 @@ std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, int rende
 }
 
 std::string view_title(const ViewGeometry& v, const MapHeader& m) {
+  const auto shown = status_value;
   char title[256];
   std::snprintf(title, sizeof title,
                 "ridgeview  viewpoint %.4f %.4f %.f ft  target %.4f %.4f %.f ft  distance %ld ft  skip %i",
                 shown(v.view_lon + m.lon_origin), shown(v.view_lat + m.lat_origin), v.view_z_feet,
                 shown(v.target_lon + m.lon_origin), shown(v.target_lat + m.lat_origin),
-                shown(v.target_z / v.units_per_foot), target_distance_feet(v), static_cast<int>(v.skip));
+                shown(v.target_z / v.units_per_foot), static_cast<long>(target_distance_feet(v)), static_cast<int>(v.skip));
   return title;
 }

@@ -10,10 +10,6 @@
 #include "terrain/map_file.h"
 #include "view/view_geometry.h"
 
-// The distance from the viewpoint to the target in feet, as the status
-// display shows it.
-long target_distance_feet(const ViewGeometry& v);
-
 // Feet of one move: a tenth of the distance to the target, at least 30, so
 // that a few presses cross the map at any distance.
 long move_step_feet(const ViewGeometry& v);
