@@ -47,7 +47,10 @@ std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, int rende
     case ViewKey::page: return {"ps"};
     case ViewKey::quit: return {"q"};
   }
-  return {command, render_mode == 1 ? "f" : "v"};
+  // The last drawing again: the wire frame, the map of what is visible, or
+  // the hidden-line drawing (also before any drawing).
+  const char* redraw = render_mode == 1 ? "f" : render_mode == 2 ? "map" : "v";
+  return {command, redraw};
 }
 
 std::string view_title(const ViewGeometry& v, const MapHeader& m) {

@@ -15,9 +15,9 @@
 long move_step_feet(const ViewGeometry& v);
 
 // The lines for a key, in the order they are to be fed: the command, then
-// the last drawing command again ("f" when render_mode is 1, else "v") so
-// that the picture shows the result. A key that would change nothing (finer
-// at skip 0) gives no lines.
+// the last drawing command again ("f" when render_mode is 1, "map" when it
+// is 2, else "v") so that the picture shows the result. A key that would
+// change nothing (finer at skip 0) gives no lines.
 std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, int render_mode);
 
 // Where the view stands, for a window's title: viewpoint and target

@@ -47,32 +47,34 @@ TEST(KeyLines, EachKeyIsACommandAndTheLastDrawingAgain) {
     ViewKey key;
     const char* after_v;  // lines after "v" (and before any drawing)
     const char* after_f;  // lines after "f"
+    const char* after_map;  // lines after "map"
   } cases[] = {
-      {ViewKey::forward, "mvf 604|v", "mvf 604|f"},
-      {ViewKey::back, "mvb 604|v", "mvb 604|f"},
-      {ViewKey::look_left, "rtl|v", "rtl|f"},
-      {ViewKey::look_right, "rtr|v", "rtr|f"},
-      {ViewKey::target_forward, "mtf 604|v", "mtf 604|f"},
-      {ViewKey::target_back, "mtb 604|v", "mtb 604|f"},
-      {ViewKey::target_left, "mtl 604|v", "mtl 604|f"},
-      {ViewKey::target_right, "mtr 604|v", "mtr 604|f"},
-      {ViewKey::up, "mvu 604|v", "mvu 604|f"},
-      {ViewKey::down, "mvd 604|v", "mvd 604|f"},
-      {ViewKey::closer, "md 0.8|v", "md 0.8|f"},
-      {ViewKey::farther, "md 1.25|v", "md 1.25|f"},
-      {ViewKey::coarser, "sk5|v", "sk5|f"},
-      {ViewKey::finer, "sk3|v", "sk3|f"},
-      {ViewKey::hidden_lines, "v", "v"},
-      {ViewKey::wire_frame, "f", "f"},
-      {ViewKey::page, "ps", "ps"},
-      {ViewKey::quit, "q", "q"},
+      {ViewKey::forward, "mvf 604|v", "mvf 604|f", "mvf 604|map"},
+      {ViewKey::back, "mvb 604|v", "mvb 604|f", "mvb 604|map"},
+      {ViewKey::look_left, "rtl|v", "rtl|f", "rtl|map"},
+      {ViewKey::look_right, "rtr|v", "rtr|f", "rtr|map"},
+      {ViewKey::target_forward, "mtf 604|v", "mtf 604|f", "mtf 604|map"},
+      {ViewKey::target_back, "mtb 604|v", "mtb 604|f", "mtb 604|map"},
+      {ViewKey::target_left, "mtl 604|v", "mtl 604|f", "mtl 604|map"},
+      {ViewKey::target_right, "mtr 604|v", "mtr 604|f", "mtr 604|map"},
+      {ViewKey::up, "mvu 604|v", "mvu 604|f", "mvu 604|map"},
+      {ViewKey::down, "mvd 604|v", "mvd 604|f", "mvd 604|map"},
+      {ViewKey::closer, "md 0.8|v", "md 0.8|f", "md 0.8|map"},
+      {ViewKey::farther, "md 1.25|v", "md 1.25|f", "md 1.25|map"},
+      {ViewKey::coarser, "sk5|v", "sk5|f", "sk5|map"},
+      {ViewKey::finer, "sk3|v", "sk3|f", "sk3|map"},
+      {ViewKey::hidden_lines, "v", "v", "v"},
+      {ViewKey::wire_frame, "f", "f", "f"},
+      {ViewKey::page, "ps", "ps", "ps"},
+      {ViewKey::quit, "q", "q", "q"},
   };
-  const KeyedRun before_any({}), after_v({"v"}), after_f({"f"});
+  const KeyedRun before_any({}), after_v({"v"}), after_f({"f"}), after_map({"map"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after_v);
     EXPECT_EQ(joined(before_any.keyed(c.key)), c.after_v);
     EXPECT_EQ(joined(after_v.keyed(c.key)), c.after_v);
     EXPECT_EQ(joined(after_f.keyed(c.key)), c.after_f);
+    EXPECT_EQ(joined(after_map.keyed(c.key)), c.after_map);
   }
 }
 
