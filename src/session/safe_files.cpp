@@ -17,15 +17,16 @@
 namespace {
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Later reads and writes wait as usual: only the open must not.
-bool is_being_read(const struct stat& info, std::initializer_list<std::FILE*> being_read) {
-  for (std::FILE* input : being_read) {
+// True when the file is one of the open files (null entries skipped).
+bool is_one_of(const struct stat& info, std::initializer_list<std::FILE*> files) {
+  for (std::FILE* input : files) {
     struct stat input_info;
     if (input && fstat(fileno(input), &input_info) == 0 && same_file(info, input_info)) return true;
   }
   return false;
 }
 
+// Later reads and writes wait as usual: only the open must not.
 bool make_blocking(int fd) {
   const int flags = fcntl(fd, F_GETFL);
   return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -88,7 +89,7 @@ std::FILE* open_page_file(const std::string& path, std::initializer_list<std::FI
   const bool usable = fstat(fd, &info) == 0 &&
                       (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) ||
                        S_ISBLK(info.st_mode)) &&
-                      !is_being_read(info, being_read);
+                      !is_one_of(info, being_read);
   if (!usable || !make_blocking(fd)) {
     close(fd);
     return nullptr;
@@ -99,8 +100,13 @@ std::FILE* open_page_file(const std::string& path, std::initializer_list<std::FI
 // 3. Emptied only once every file being read is known.
 bool empty_page_file(std::FILE* page, std::initializer_list<std::FILE*> being_read) {
   struct stat info;
-  if (fstat(fileno(page), &info) != 0 || is_being_read(info, being_read)) return false;
+  if (fstat(fileno(page), &info) != 0 || is_one_of(info, being_read)) return false;
   return !S_ISREG(info.st_mode) || ftruncate(fileno(page), 0) == 0;
+}
+
+bool names_open_file(const std::string& path, std::initializer_list<std::FILE*> open_files) {
+  struct stat named;
+  return stat(path.c_str(), &named) == 0 && is_one_of(named, open_files);
 }
 
 bool still_named(const std::string& path, std::FILE* open_file) {

@@ -30,6 +30,10 @@ std::FILE* open_page_file(const std::string& path, std::initializer_list<std::FI
 // cannot be emptied.
 bool empty_page_file(std::FILE* page, std::initializer_list<std::FILE*> being_read);
 
+// True when `path` (a link followed) names one of the open files (same
+// device and inode; null entries are skipped).
+bool names_open_file(const std::string& path, std::initializer_list<std::FILE*> open_files);
+
 // True unless `path` (a link followed) has stopped naming the open file:
 // removed, or replaced by another.
 bool still_named(const std::string& path, std::FILE* open_file);

@@ -2,14 +2,13 @@
 // landmarks and visibility they need, and their console messages.
 #include "session/sight_commands.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <string>
 
 #include "output/geotiff_writer.h"
 #include "render/visibility_map.h"
 #include "session/numbers.h"
+#include "session/safe_files.h"
 #include "session/session.h"
 #include "view/map_georeference.h"
 #include "view/visibility.h"
@@ -22,19 +21,6 @@ std::string argument(const char* text) {
   while (!s.empty() && blank(s.front())) s.erase(s.begin());
   while (!s.empty() && blank(s.back())) s.pop_back();
   return s;
-}
-
-// True when `path` names one of the files the run holds open (the map, the
-// trails, psout): the raster must not take its place.
-bool held_open(const Session& s, const std::string& path) {
-  struct stat named;
-  if (stat(path.c_str(), &named) != 0) return false;
-  for (const File* f : {&s.map_file, &s.trail_file, &s.ps_file}) {
-    struct stat open;
-    if (*f && fstat(fileno(f->get()), &open) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino)
-      return true;
-  }
-  return false;
 }
 
 VisibilityRaster current_visibility(Session& s) {
@@ -90,7 +76,8 @@ bool write_visibility(Session& s, const char* typed) {
     return true;
   }
   const std::string path = session_path(s, name);
-  if (held_open(s, path)) {
+  // The raster must not take the place of a file the run holds open.
+  if (names_open_file(path, {s.map_file.get(), s.trail_file.get(), s.ps_file.get()})) {
     console_printf(s, "can't write %s: the viewer is reading or writing it\n", name.c_str());
     return true;
   }
