@@ -62,6 +62,14 @@ void line(PlotDevice& plot, double x0, double y0, double x1, double y1) {
   plot_line(plot, pixel16(x1), pixel16(y1));
 }
 
+// A square of half-side r about (x, y), drawn from its top left corner.
+void square(PlotDevice& plot, double x, double y, double r) {
+  line(plot, x - r, y - r, x + r, y - r);
+  line(plot, x + r, y - r, x + r, y + r);
+  line(plot, x + r, y + r, x - r, y + r);
+  line(plot, x - r, y + r, x - r, y - r);
+}
+
 // The part of the ray from (x, y) along (dx, dy) inside the map's pixels
 // (Liang-Barsky); false when it misses them.
 bool clip_ray(const MapLayout& l, double x, double y, double dx, double dy, double& t0, double& t1) {
@@ -157,22 +165,15 @@ void draw_visibility_map(const DrawingRecords& d, const HeightField& f, const Vi
         line(plot, x + 3, y + 2, x, y - 3);
         line(plot, x, y - 3, x - 3, y + 2);
       } else {
-        line(plot, x - 2, y - 2, x + 2, y - 2);
-        line(plot, x + 2, y - 2, x + 2, y + 2);
-        line(plot, x + 2, y + 2, x - 2, y + 2);
-        line(plot, x - 2, y + 2, x - 2, y - 2);
+        square(plot, x, y, 2);
       }
     }
     // 6. The eye as a square, the target as a cross.
     plot_colour(plot, map_eye_colour);
-    line(plot, ex - 3, ey - 3, ex + 3, ey - 3);
-    line(plot, ex + 3, ey - 3, ex + 3, ey + 3);
-    line(plot, ex + 3, ey + 3, ex - 3, ey + 3);
-    line(plot, ex - 3, ey + 3, ex - 3, ey - 3);
-    const double tc = (10 * d.view.target_x + (static_cast<double>(d.map.x_origin) - d.map.x_first)) / 30;
-    const double tr = (10 * d.view.target_y + (static_cast<double>(d.map.y_origin) - d.map.y_first)) / 30;
+    square(plot, ex, ey, 3);
+    const SightPoint target = post_place(d.map, d.view.target_x, d.view.target_y);
     double tx, ty;
-    map_pixel(layout, f.ny, tc, tr, tx, ty);
+    map_pixel(layout, f.ny, target.column, target.row, tx, ty);
     line(plot, tx - 3, ty - 3, tx + 3, ty + 3);
     line(plot, tx - 3, ty + 3, tx + 3, ty - 3);
   }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "view/visibility.h"
+
 void prepare_field(Landmarks& l, const MapHeader& m, const FarArena& arena) {
   if (l.field_ready) return;
   fill_height_field(l.field, m, arena);
@@ -23,9 +25,7 @@ namespace {
 SightPoint named_place(const MapHeader& m, const GridTransform& t, const HeightField& f, const NamedPoint& p) {
   double x, y;
   lonlat_to_grid(t, p.lon - m.lon_origin, p.lat - m.lat_origin, x, y);
-  SightPoint place;
-  place.column = (10 * x + (static_cast<double>(m.x_origin) - m.x_first)) / 30;
-  place.row = (10 * y + (static_cast<double>(m.y_origin) - m.y_first)) / 30;
+  SightPoint place = post_place(m, x, y);
   if (on_map(f, place.column, place.row)) place.height = surface_height(f, place.column, place.row);
   return place;
 }

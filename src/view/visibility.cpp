@@ -146,10 +146,15 @@ struct RayWalker {
 };
 }  // namespace
 
+SightPoint post_place(const MapHeader& m, double x, double y) {
+  SightPoint place;
+  place.column = (10 * x + (static_cast<double>(m.x_origin) - m.x_first)) / 30;
+  place.row = (10 * y + (static_cast<double>(m.y_origin) - m.y_first)) / 30;
+  return place;
+}
+
 SightPoint eye_point(const MapHeader& m, const ViewGeometry& v) {
-  SightPoint eye;
-  eye.column = (10 * v.view_x + (static_cast<double>(m.x_origin) - m.x_first)) / 30;
-  eye.row = (10 * v.view_y + (static_cast<double>(m.y_origin) - m.y_first)) / 30;
+  SightPoint eye = post_place(m, v.view_x, v.view_y);
   eye.height = 10 * v.view_z;
   return eye;
 }

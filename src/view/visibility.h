@@ -14,6 +14,10 @@ struct VisibilityRaster {
   std::vector<unsigned char> visible;  // 1 visible, 0 hidden; [row * nx + column], row 0 at the south
 };
 
+// A grid-plane place in internal units (the view's x and y) in posts from
+// the map's first post; the height is left at 0.
+SightPoint post_place(const MapHeader& m, double x, double y);
+
 // The eye of the view as a sight point: its grid-plane place in posts from
 // the map's first post, its height (view_z) in metres.
 SightPoint eye_point(const MapHeader& m, const ViewGeometry& v);
