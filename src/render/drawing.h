@@ -36,6 +36,13 @@ struct DrawingRecords {
   int helper_threads = -1;     // threads beside the caller's for "v": -1 as many as pay off, 0 none
 };
 
+// The start every drawing shares, the map of what is visible too: no end
+// point to continue from and, on the picture target, the display in
+// graphics mode with console text landing in the picture.
+void begin_frame(PlotDevice& plot);
+// Console text stops landing in the picture.
+void end_frame(PlotDevice& plot);
+
 // Readies a drawing of the current view on the plot device's target: the
 // picture target switches the display to graphics and lets console text
 // land in the picture. False when the view has no direction (eye on the

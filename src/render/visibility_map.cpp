@@ -97,12 +97,8 @@ void draw_visibility_map(const DrawingRecords& d, const HeightField& f, const Vi
                          const std::vector<Landmark>& landmarks) {
   PlotDevice& plot = d.plot;
   // 1. The frame, as every drawing begins it.
-  plot_forget_end_point(plot);
   compute_view_basis(d.basis, d.view);
-  if (plot.target == PlotTarget::picture) {
-    display_graphics_mode(*plot.display);
-    plot.display->capture_text = true;
-  }
+  begin_frame(plot);
   const MapLayout layout = map_layout(f.nx, f.ny);
   if (layout.width > 0 && layout.height > 0) {
     // 2. Each pixel shows the post whose cell it lies in.
@@ -177,5 +173,5 @@ void draw_visibility_map(const DrawingRecords& d, const HeightField& f, const Vi
     line(plot, tx - 3, ty - 3, tx + 3, ty + 3);
     line(plot, tx - 3, ty + 3, tx + 3, ty - 3);
   }
-  if (plot.display) plot.display->capture_text = false;
+  end_frame(plot);
 }
