@@ -5,13 +5,10 @@
 // coordinate system (projected, by EPSG code, cells as areas, metres).
 #include "output/geotiff_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+
+#include "base/whole_file.h"
 
 namespace {
 enum TagType : std::uint16_t { tag_short = 3, tag_long = 4, tag_double = 12 };
@@ -97,33 +94,6 @@ bool write_geotiff(const std::string& path, int width, int height, const std::ve
   }
   const std::string bytes = tiff_bytes(width, height, rows_from_south, placement);
 
-  // Made beside the target under a name of its own, then renamed onto it.
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  // mkstemp makes the file private; give it the mode a new file would get.
-  const mode_t mask = umask(0);
-  umask(mask);
-  bool written = fchmod(fd, 0666 & ~mask) == 0;
-  std::size_t done = 0;
-  while (written && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) done += static_cast<std::size_t>(n);
-  }
-  if (!written) error = std::strerror(errno);
-  if (::close(fd) != 0 && written) {
-    written = false;
-    error = std::strerror(errno);
-  }
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    error = std::strerror(errno);
-  }
-  if (!written) std::remove(temporary.c_str());
-  return written;
+  // Whole or not at all: a failed write leaves the file there was.
+  return write_whole_file(path, bytes, error);
 }

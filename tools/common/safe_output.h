@@ -18,11 +18,9 @@ bool output_allowed(const std::string& output, const std::vector<std::string>& i
 // True when a and b name the same existing file.
 bool same_file(const std::string& a, const std::string& b);
 
-// Writes bytes to a new file in the folder of path and renames it onto path
-// once all of it is on the disk; on any failure the temporary file is
-// removed and whatever was at path is left as it was. A replaced file's
-// permissions are kept. Returns false with a message naming the kind of
-// file and path.
+// Writes bytes whole (base/whole_file.h): a temporary file in the folder of
+// path renamed onto it once all of it is on the disk, or nothing at all.
+// Returns false with a message naming the kind of file and path.
 bool write_file_whole(const std::string& path, const std::string& bytes, const char* kind,
                       std::string& error);
 
