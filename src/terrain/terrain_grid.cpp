@@ -17,12 +17,6 @@ void arena_store16(FarArena& arena, i32 address, i16 word) {
   std::memcpy(&arena.bytes[static_cast<std::size_t>(address - arena.arena_base)], &word, sizeof word);
 }
 
-// A = arena_base + 2 * (ny * column + row), ny taken unsigned.
-static i32 post_address(const FarArena& arena, const MapHeader& map, i16 column, i16 row) {
-  const i32 ny = static_cast<u16>(map.ny);
-  return arena.arena_base + 2 * (ny * column + row);
-}
-
 void grid_put(FarArena& arena, TerrainGrid& grid, const MapHeader& map, i16 column, i16 row, i16 elevation) {
   const i32 address = post_address(arena, map, column, row);
   if (address + 2 > arena.arena_end) raise_fatal(error_no_memory, "\nthere is not enough memory\n");

@@ -39,12 +39,17 @@ inline i16 arena_load16(const FarArena& arena, i32 address) {
 }
 void arena_store16(FarArena& arena, i32 address, i16 word);
 
-// Elevation of a post, map units: the word at arena_base + 2 * (ny * column
-// + row), ny taken unsigned. The caller keeps 0 <= column < nx and
+// Where a post lives: arena_base + 2 * (ny * column + row), ny taken
+// unsigned. The trail store begins right behind the last post.
+inline i32 post_address(const FarArena& arena, const MapHeader& map, i16 column, i16 row) {
+  const i32 ny = static_cast<u16>(map.ny);
+  return arena.arena_base + 2 * (ny * column + row);
+}
+
+// Elevation of a post, map units. The caller keeps 0 <= column < nx and
 // 0 <= row < ny (checked by an assertion in debug builds). Inline: the
 // drawings read every post through it.
 inline i16 grid_get(const FarArena& arena, const MapHeader& map, i16 column, i16 row) {
   assert(column >= 0 && column < map.nx && row >= 0 && row < map.ny);
-  const i32 ny = static_cast<u16>(map.ny);
-  return arena_load16(arena, arena.arena_base + 2 * (ny * column + row));
+  return arena_load16(arena, post_address(arena, map, column, row));
 }

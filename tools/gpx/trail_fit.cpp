@@ -15,11 +15,11 @@
 #include "view/view_geometry.h"
 
 long long trail_store_capacity(const MapHeader& map) {
-  // The viewer's region as it lays it out, the grid's posts two bytes each
-  // from the region's base, and the store directly behind the last one.
+  // The viewer's region as it lays it out: the store directly behind the
+  // grid's last post.
   FarArena arena;
   TrailStore store;
-  store.trail_start = arena.arena_base + 2 * map.nx * map.ny;
+  store.trail_start = post_address(arena, map, static_cast<i16>(map.nx - 1), static_cast<i16>(map.ny - 1)) + 2;
   store.trail_cursor = store.trail_start;
   return trail_room(arena, store);
 }
