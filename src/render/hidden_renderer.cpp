@@ -13,17 +13,6 @@
 #include "render/view_quadrant.h"
 #include "view/view_geometry.h"
 
-void project_line(ScanLines& b, const ViewBasis& basis, const ViewGeometry& v, float field_half_width,
-                  int points, i16 slot) {
-  const int step = v.step;
-  for (int p = 0; p < points; p += step) {
-    const ScreenPoint q = project_point_hidden(basis, v, field_half_width, b.line_x[slot][p],
-                                               b.line_y[slot][p], b.line_z[slot][p]);
-    b.line_sx[slot][p] = q.sx;
-    b.line_sy[slot][p] = q.sy;
-  }
-}
-
 namespace {
 // The scan-line slots as the drawing leaves them: the line it ended on in
 // slot 1 and the one before in slot 0 (both the last line when every line

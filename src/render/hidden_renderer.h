@@ -2,7 +2,6 @@
 // eye to the farthest, every segment through the horizon clipper, then the
 // trails and the heading scale. Draws through the plot device.
 #pragma once
-#include "base/numeric.h"
 #include "render/drawing.h"
 
 // The whole drawing. Resets horizon and coverage, sets the view quadrant,
@@ -10,7 +9,3 @@
 // page is being written. A degenerate view draws no terrain and no trails.
 void draw_hidden_view(const DrawingRecords& d);
 
-// Projects the sampled points (0, step, 2 step, ... below points) of one
-// slot into line_sx and line_sy.
-void project_line(ScanLines& b, const ViewBasis& basis, const ViewGeometry& v, float field_half_width,
-                  int points, i16 slot);
