@@ -167,6 +167,9 @@ TEST(ConverterBadInput, RefusedWithAMessageAndNothingLost) {
       {"gpx points file is the new trail file by another name",
        "gpx --points ./new.trails good.map new.trails walk.gpx", 1,
        {"the named-points file would be the trail data file 'new.trails'"}},
+      {"gpx points file is the new trail file through a link to its folder",
+       "gpx --points here/new.trails good.map new.trails walk.gpx", 1,
+       {"the named-points file would be the trail data file 'new.trails'"}},
       {"gpx points file in a missing folder", "gpx --points none/t.points good.map t.trails walk.gpx",
        1, {"cannot write named-points file 'none/t.points': No such file or directory"}},
       {"gpx names the viewer would drop or misread", "gpx good.map t.trails names.gpx", 0,
@@ -233,6 +236,7 @@ TEST(ConverterBadInput, RefusedWithAMessageAndNothingLost) {
     if (c.command.find("big.tif") != std::string::npos) folder.write("big.tif", big_tif);
     ASSERT_EQ(link(folder.file("dem.tif").c_str(), folder.file("hard.tif").c_str()), 0);
     ASSERT_EQ(symlink("walk.gpx", folder.file("soft.gpx").c_str()), 0);
+    ASSERT_EQ(symlink(".", folder.file("here").c_str()), 0);
     ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
     ASSERT_EQ(mkdir(folder.file("folder").c_str(), 0700), 0);
     const auto before = snapshot(folder);
