@@ -1,9 +1,11 @@
-// A static file server for the browser build: serves one folder on
-// 127.0.0.1, nothing else (no listing, no code of the page's own).
+// A static file server for the browser build: serves the regular files of
+// one folder on 127.0.0.1 and nothing else (no listing, no code of the
+// page's own, nothing a link leads to outside the folder).
 //   node tools/serve_static.mjs FOLDER [PORT]     (default port 8000)
 // The browser test imports serveStatic and asks for any free port (0).
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { constants, realpathSync } from 'node:fs';
+import { open, realpath, stat } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -16,7 +18,10 @@ const types = {
 
 // Resolves with the listening server; server.address().port is its port.
 export function serveStatic(folder, port) {
-  const root = path.resolve(folder);
+  // The folder as its links lead, so that a file's own resolved path can be
+  // held against it.
+  const root = realpathSync(path.resolve(folder));
+  const inside = (file) => file === root || file.startsWith(root.endsWith(path.sep) ? root : root + path.sep);
   const server = createServer(async (request, response) => {
     let name;
     try {
@@ -25,14 +30,31 @@ export function serveStatic(folder, port) {
       response.writeHead(400).end();  // a malformed escape
       return;
     }
+    if (name.includes('\0')) {
+      response.writeHead(400).end();  // no file name holds a NUL
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     // A name that climbs out of the folder is not served.
-    if (file !== root && !file.startsWith(root + path.sep)) {
+    if (!inside(file)) {
       response.writeHead(403).end();
       return;
     }
+    let handle;
     try {
-      const body = await readFile(file);
+      // Nor one whose links lead out of it.
+      const real = await realpath(file);
+      if (!inside(real)) {
+        response.writeHead(403).end();
+        return;
+      }
+      // Only a regular file: a FIFO would hold the answer until something
+      // wrote to it, a device might never end. Checked before it is opened
+      // (opening a device can act on it) and again on what was opened.
+      if (!(await stat(real)).isFile()) throw new Error('not a regular file');
+      handle = await open(real, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
+      if (!(await handle.stat()).isFile()) throw new Error('not a regular file');
+      const body = await handle.readFile();
       response.writeHead(200, {
         'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
@@ -40,6 +62,8 @@ export function serveStatic(folder, port) {
       response.end(body);
     } catch {
       response.writeHead(404).end();
+    } finally {
+      await handle?.close();
     }
   });
   return new Promise((resolve, reject) => {

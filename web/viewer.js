@@ -2,10 +2,15 @@
 // hands it the lines typed on the command line one at a time, shows what it
 // prints in the console and paints its picture on the canvas after every
 // drawing. Picked files go into the build's file system under their own
-// names, and the page answers the viewer's two file prompts with them.
+// names, in a folder for each picker, and the page answers the viewer's two
+// file prompts with them.
 'use strict';
 
 const example = { map: 'jacksboro.map', trails: 'jacksboro.trails' };
+// Each picker's files have a folder of their own inside the session's, so
+// that a picked file is never psout, the bundled example or the file last
+// picked with the other picker, whatever its name.
+const pickedFolders = { map: 'picked/map', trails: 'picked/trails' };
 const width = 640, height = 480;
 // What the viewer's next line answers (rv_asks).
 const asks = { mapName: 1, trailName: 2, command: 3, fatalWait: 4, nothing: 5 };
@@ -140,15 +145,21 @@ commandLine.addEventListener('keydown', (event) => {
   commandLine.value = historyAt === history.length ? draft : history[historyAt];
 });
 
-async function pickedFile(picker) {
+// The picked file in the picker's folder, which holds only it: the file
+// picked before it goes (the viewer that read it is about to start again).
+async function pickedFile(picker, folder) {
   const file = picker.files[0];
   if (!file) return null;
-  viewer.FS.writeFile(file.name, new Uint8Array(await file.arrayBuffer()));
-  return file.name;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  for (const entry of viewer.FS.readdir(folder)) {
+    if (entry !== '.' && entry !== '..') viewer.FS.unlink(`${folder}/${entry}`);
+  }
+  viewer.FS.writeFile(`${folder}/${file.name}`, bytes);
+  return `${folder}/${file.name}`;
 }
 
 mapPicker.addEventListener('change', async () => {
-  const name = await pickedFile(mapPicker);
+  const name = await pickedFile(mapPicker, pickedFolders.map);
   if (name === null) return;
   mapName = name;
   startSession();
@@ -156,7 +167,7 @@ mapPicker.addEventListener('change', async () => {
 });
 
 trailPicker.addEventListener('change', async () => {
-  const name = await pickedFile(trailPicker);
+  const name = await pickedFile(trailPicker, pickedFolders.trails);
   if (name === null) return;
   trailName = name;
   startSession();
@@ -242,7 +253,7 @@ canvas.addEventListener('wheel', (event) => {
 window.addEventListener('resize', fitCanvas);
 
 // Start-up: the module, a folder of the session's own, the bundled example
-// in it, and the session on it.
+// and the pickers' folders in it, and the session on it.
 createRidgeview().then(async (module) => {
   viewer = module;
   // Red, green, blue, opaque: the canvas's byte order.
@@ -252,6 +263,8 @@ createRidgeview().then(async (module) => {
   for (let i = 0; i < 16; ++i) bytes.set([palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], 255], 4 * i);
   viewer.FS.mkdir('/session');
   viewer.FS.chdir('/session');
+  viewer.FS.mkdir('picked');
+  for (const folder of Object.values(pickedFolders)) viewer.FS.mkdir(folder);
   for (const name of [example.map, example.trails]) {
     const response = await fetch(name);
     if (response.ok) viewer.FS.writeFile(name, new Uint8Array(await response.arrayBuffer()));

@@ -44,14 +44,17 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
-// The native program on the typed lines, with the given files (name: bytes)
-// in its folder beside the bundled example.
+// The native program on the typed lines, with the given files (name: bytes,
+// the name relative to its folder) beside the bundled example.
 let runs = 0;
 function nativeSession(lines, files = {}) {
   const folder = path.join(scratch, `native-${++runs}`);
   mkdirSync(folder);
   for (const name of Object.values(example)) copyFileSync(path.join(repository, 'examples', name), path.join(folder, name));
-  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(folder, name), bytes);
+  for (const [name, bytes] of Object.entries(files)) {
+    mkdirSync(path.dirname(path.join(folder, name)), { recursive: true });
+    writeFileSync(path.join(folder, name), bytes);
+  }
   execFileSync(referenceProgram, [folder], { input: lines.map((line) => line + '\n').join('') });
   const read = (name) => readFileSync(path.join(folder, name));
   const drawingCount = readdirSync(folder).filter((name) => name.endsWith('.pixels')).length;
@@ -330,6 +333,56 @@ function mapFile(xLast, yLast, posts) {
   return bytes;
 }
 
+// Where the page keeps a file picked with the picker (as the viewer is told
+// its name): a folder for each picker, inside the viewer's own.
+function pickedPath(picker, name) {
+  return `${picker === '#map-file' ? 'picked/map' : 'picked/trails'}/${name}`;
+}
+
+// Picks a file of that name and those bytes and waits for the viewer's
+// start on it: its first drawing, or its end when it cannot go on.
+let picks = 0;
+async function pick(page, picker, name, bytes, drawn = true) {
+  const folder = path.join(scratch, `picked-${++picks}`);
+  mkdirSync(folder);
+  writeFileSync(path.join(folder, name), bytes);
+  const before = await steps(page);
+  await (await page.$(picker)).uploadFile(path.join(folder, name));
+  const answered = drawn ? 4 : 3;  // the start, the two names and the drawing
+  await page.waitForFunction((n, more) => Number(document.getElementById('console').dataset.steps) >= n + more, {}, before, answered);
+}
+
+test('a picked file is never psout, the bundled example or the other picker\'s file, whatever its name', async (t) => {
+  const map = readFileSync(path.join(repository, 'examples', example.map));
+  const trails = readFileSync(path.join(repository, 'examples', example.trails));
+  // The files picked in turn (picker, name, bytes), then the lines typed.
+  const cases = [
+    { name: 'a trail file named psout, then a map', picks: [['#trail-file', 'psout', trails], ['#map-file', 'hills.map', map]],
+      then: ['ps', 'rtl', 'ps'] },
+    { name: 'a map named as the bundled trail file', picks: [['#map-file', example.trails, map]], then: ['ps'] },
+    { name: 'a map and a trail file of one name', picks: [['#map-file', 'area', map], ['#trail-file', 'area', trails]],
+      then: ['ps'] },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const opened = await openPage();
+      const { page } = opened;
+      for (const [picker, name, bytes] of c.picks) await pick(page, picker, name, bytes);
+      for (const line of c.then) await typeLine(page, line);
+      // The last start, on the files the page holds for it.
+      const files = {};
+      for (const [picker, name, bytes] of c.picks) files[pickedPath(picker, name)] = bytes;
+      const native = nativeSession(await typedLines(page), files);
+      assert.equal((await consoleText(page)).transcript, native.transcript);
+      assertSamePicture(rgbaToIndices(await canvasRgba(page), native.palette), native.drawings.at(-1), 'the last drawing');
+      const psout = await download(opened, '#download-psout');
+      assert.ok(psout.equals(native.psout), `psout: ${psout.length} bytes, the native program wrote ${native.psout.length}`);
+      assert.deepEqual(opened.problems, []);
+      await page.close();
+    });
+  }
+});
+
 test('a picked file that is not what it should be gets the program\'s own message', async (t) => {
   // The picked file, which prompt it answers, whether the viewer goes on to
   // its first drawing, and the lines typed after that.
@@ -344,14 +397,10 @@ test('a picked file that is not what it should be gets the program\'s own messag
     await t.test(c.name, async () => {
       const opened = await openPage();
       const { page } = opened;
-      const answers = c.picker === '#map-file' ? [c.file, example.trails] : [example.map, c.file];
-      const native = nativeSession([...answers, ...(c.drawn ? ['v'] : []), ...c.then], { [c.file]: c.bytes });
-      const picked = path.join(scratch, c.file);
-      writeFileSync(picked, c.bytes);
-      const before = await steps(page);
-      await (await page.$(c.picker)).uploadFile(picked);
-      const answered = c.drawn ? 4 : 3;  // the start, the two names and the drawing
-      await page.waitForFunction((n, more) => Number(document.getElementById('console').dataset.steps) >= n + more, {}, before, answered);
+      const where = pickedPath(c.picker, c.file);
+      const answers = c.picker === '#map-file' ? [where, example.trails] : [example.map, where];
+      const native = nativeSession([...answers, ...(c.drawn ? ['v'] : []), ...c.then], { [where]: c.bytes });
+      await pick(page, c.picker, c.file, c.bytes, Boolean(c.drawn));
       for (const line of c.then) await typeLine(page, line);
       assert.equal((await consoleText(page)).transcript, native.transcript);
       assert.ok(await page.$eval('#command', (input) => input.disabled), 'the session has ended');

@@ -3,15 +3,36 @@
 #include "common/safe_output.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "base/whole_file.h"
+
+namespace {
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_name_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
 
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+bool same_output(const std::string& a, const std::string& b) {
+  return same_file(a, b) ||
+         (base_name_of(a) == base_name_of(b) && same_file(folder_of(a), folder_of(b)));
 }
 
 bool file_starts_with(const std::string& path, const std::string& prefix) {
@@ -29,6 +50,12 @@ bool output_allowed(const std::string& output, const std::vector<std::string>& i
               "' over the input '" + input + "'";
       return false;
     }
+  // A folder that is missing or closed fails the write; found now, before
+  // the run writes any of its outputs.
+  if (access(folder_of(output).c_str(), W_OK | X_OK) != 0) {
+    error = "cannot write " + std::string(kind) + " '" + output + "': " + std::strerror(errno);
+    return false;
+  }
   struct stat st;
   if (stat(output.c_str(), &st) != 0) return true;  // a new file
   if (!S_ISREG(st.st_mode)) {

@@ -97,23 +97,20 @@ int main(int argc, char** argv) {
                 std::to_string(fit.words) + " words needed, " + std::to_string(fit.capacity) +
                 " free");
 
-  // Both outputs checked before either is written.
+  // Both outputs checked, against the inputs and each other, before either
+  // is written.
   std::vector<std::string> inputs = gpx_paths;
   inputs.insert(inputs.begin(), map_path);
   const bool write_points = !points_path.empty() || !named.empty();
   if (points_path.empty()) points_path = points_path_for(trail_path);
-  if (write_points && points_path == trail_path)
+  if (write_points && same_output(points_path, trail_path))
     return fail("the named-points file would be the trail data file '" + trail_path + "'");
-  std::vector<std::string> points_inputs = inputs;
-  points_inputs.push_back(trail_path);
   if (!output_allowed(trail_path, inputs, "trail data file", is_trail_data_file, force, error) ||
-      (write_points && !output_allowed(points_path, points_inputs, "named-points file",
+      (write_points && !output_allowed(points_path, inputs, "named-points file",
                                        is_named_points_file, force, error)) ||
       !write_file_whole(trail_path, trail_file_text(map, fit.trails), "trail data file", error) ||
       (write_points &&
-       (!output_allowed(points_path, points_inputs, "named-points file", is_named_points_file,
-                        force, error) ||
-        !write_file_whole(points_path, named_points_text(named), "named-points file", error))))
+       !write_file_whole(points_path, named_points_text(named), "named-points file", error)))
     return fail(error);
 
   std::printf("%s: %zu trails, %ld points, %ld of them on the map\n", trail_path.c_str(),

@@ -12,10 +12,11 @@
 // The comment that opens every named-points file this converter writes.
 extern const char* const named_points_heading;
 
-// The waypoints with a name, on the map as the viewer tests trail points.
-// Tabs, newlines and other control characters in a name become blanks; a
-// name that would begin with '#' (a comment) is left out with a line in
-// rejected.
+// The waypoints with a name, on the map as the viewer tests trail points,
+// each named as the viewer will read it back: tabs, newlines and other
+// control characters become blanks, and blanks at either end are dropped.
+// A name left blank, or beginning with '#' (a comment), is left out with a
+// line in rejected.
 std::vector<GpxWaypoint> named_points_on_map(const MapHeader& map,
                                              const std::vector<GpxWaypoint>& waypoints,
                                              std::vector<std::string>& rejected);

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "common/map_data_file.h"
@@ -54,6 +55,13 @@ bool valid_place(double lon, double lat) {
          lat <= 84;
 }
 }  // namespace
+
+bool post_height(double metres, i16& post) {
+  const double whole = std::round(metres);
+  if (!(whole >= lowest_post_height_m && whole <= highest_post_height_m)) return false;
+  post = metres >= 0.5 ? static_cast<i16>(whole) : 0;
+  return true;
+}
 
 bool metres_per_unit(const std::string& unit, double& metres) {
   std::string name;
@@ -234,9 +242,13 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
       return false;
     }
 
-  // 5. The warp onto the posts: one pixel per post, centred on it.
+  // 5. The warp onto the posts: one pixel per post, centred on it. Floats
+  // hold any height a post can, but not every value of a band of doubles:
+  // 1e300 would become infinite and pass for no data.
+  const GDALDataType band_type = band->GetRasterDataType();
+  const bool doubles = band_type == GDT_Float64 || band_type == GDT_CFloat64;
   GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-  Dataset grid(memory->Create("", nx, ny, 1, GDT_Float32, nullptr));
+  Dataset grid(memory->Create("", nx, ny, 1, doubles ? GDT_Float64 : GDT_Float32, nullptr));
   double grid_geo[6] = {static_cast<double>(x_first) - 15, 30, 0,
                         static_cast<double>(y_last) + 15, 0, -30};
   grid->SetGeoTransform(grid_geo);
@@ -261,7 +273,7 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
   wo->papszWarpOptions = CSLSetNameValue(wo->papszWarpOptions, "INIT_DEST", "NO_DATA");
   wo->pTransformerArg = GDALCreateGenImgProjTransformer2(src.get(), grid.get(), nullptr);
   wo->pfnTransformer = GDALGenImgProjTransform;
-  std::vector<float> values(count);
+  std::vector<double> values(count);
   CPLErr warped = CE_Failure;
   if (wo->pTransformerArg) {
     GDALWarpOperation warp;
@@ -270,7 +282,7 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
     if (warped == CE_None) warped = warp.ChunkAndWarpImage(0, 0, nx, ny);
     if (warped == CE_None)
       warped = grid->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, nx, ny, values.data(), nx, ny,
-                                                GDT_Float32, 0, 0, nullptr);
+                                                GDT_Float64, 0, 0, nullptr);
     CPLPopErrorHandler();
     GDALDestroyGenImgProjTransformer(wo->pTransformerArg);
   }
@@ -280,29 +292,42 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
     return false;
   }
 
-  // 6. Whole metres; no data, sea and ground below it become 0. The warp
-  // moves the stored values; a band's scale and offset (netCDF, packed
-  // GeoTIFF) and its unit turn them into heights, and being linear they
-  // commute with the bilinear interpolation.
+  // 6. Whole metres; no data, sea and ground below it become 0, and a
+  // height no post holds is refused. The warp moves the stored values; a
+  // band's scale and offset (netCDF, packed GeoTIFF) and its unit turn them
+  // into heights, and being linear they commute with the bilinear
+  // interpolation.
   const double scale = band->GetScale(), offset = band->GetOffset();
   made.posts.resize(count);
   for (int i = 0; i < nx; ++i)
     for (int k = 0; k < ny; ++k) {
-      const double stored = static_cast<double>(
+      const double warped_value =
           values[static_cast<std::size_t>(ny - 1 - k) * static_cast<std::size_t>(nx) +
-                 static_cast<std::size_t>(i)]);
+                 static_cast<std::size_t>(i)];
+      // Taken as the float a grid of floats holds, so that a band of doubles
+      // gives the posts it always gave; a value beyond a float's range is
+      // kept to be refused as it is.
+      const double stored = std::fabs(warped_value) <= static_cast<double>(std::numeric_limits<float>::max())
+                                ? static_cast<double>(static_cast<float>(warped_value))
+                                : warped_value;
       const double value = (stored * scale + offset) * made.metres_per_z_unit;
-      // The grid holds floats: its no-data value is the float nearest to no_data.
-      const bool has_data = stored != static_cast<double>(static_cast<float>(no_data)) &&
-                            std::isfinite(value);
+      const bool has_data =
+          stored != static_cast<double>(static_cast<float>(no_data)) && !std::isnan(value);
+      const std::size_t s = static_cast<std::size_t>(i) * static_cast<std::size_t>(ny) +
+                            static_cast<std::size_t>(k);
       i16 post = 0;
-      if (has_data && value >= 0.5)
-        post = static_cast<i16>(std::min(std::round(value), 32767.0));
-      else
-        ++made.zero_posts;
+      if (has_data && !post_height(value, post)) {
+        char beyond[128];
+        std::snprintf(beyond, sizeof beyond, " a height of %g m, outside the %.0f to %.0f m",
+                      value, lowest_post_height_m, highest_post_height_m);
+        error = "raster '" + rq.raster_path + "' gives the post in column " + std::to_string(i) +
+                ", row " + std::to_string(k) + " at " + degrees(lon[s], lat[s]) + beyond +
+                " a map data file holds";
+        return false;
+      }
+      if (post == 0) ++made.zero_posts;
       if (!has_data) ++made.no_data_posts;
-      made.posts[static_cast<std::size_t>(i) * static_cast<std::size_t>(ny) +
-                 static_cast<std::size_t>(k)] = post;
+      made.posts[s] = post;
     }
 
   const double no_data_share = made.no_data_posts / static_cast<double>(count);

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "common/map_data_file.h"
 #include "mkmap/make_map.h"
@@ -38,6 +41,15 @@ struct Fixture {
         folder.file("holes.tif"), 4326, geo, 100, 100,
         [](double lon, double lat) { return lon < 9.99 && lat < 46.99 ? 100.0 : -9999.0; }, true,
         -9999);
+    // Heights no post holds: everywhere, beyond a float's range, and at one
+    // pixel east of 10 E, north of 47 N.
+    write_lonlat_geotiff(folder.file("high.tif"), 10.0, 47.0, 0.05,
+                         [](double, double) { return 1e38; });
+    write_geotiff(folder.file("double.tif"), 4326, geo, 100, 100,
+                  [](double, double) { return 1e300; }, false, 0, GDT_Float64);
+    write_geotiff(folder.file("deep.tif"), 4326, geo, 100, 100, [](double lon, double lat) {
+      return lon > 10 && lon < 10.001 && lat > 47 && lat < 47.001 ? -40000.0 : 100.0;
+    });
     MapRequest rq;
     rq.raster_path = folder.file("dem.tif");
     rq.centre_lon = 10;
@@ -71,6 +83,11 @@ struct Fixture {
     std::string many;
     for (int t = 0; t < 43000; ++t) many += "<trk><trkseg><trkpt lat=\"47\" lon=\"10\"/></trkseg></trk>\n";
     folder.write("many.gpx", gpx_of(many));
+    // Waypoints whose names the viewer would not read back as written.
+    folder.write("names.gpx", gpx_of("<wpt lat=\"47\" lon=\"10\"><name> #hidden</name></wpt>\n"
+                                     "<wpt lat=\"47\" lon=\"10\"><name>   </name></wpt>\n"
+                                     "<wpt lat=\"47\" lon=\"10\"><name>&#9;tabbed</name></wpt>\n"
+                                     "<trk><trkseg><trkpt lat=\"47\" lon=\"10\"/></trkseg></trk>\n"));
     folder.write("notes.txt", "my notes, not a trail file\n");
     folder.write("old.trails", "; trail data file: an older one\n3\n");
   }
@@ -101,8 +118,14 @@ struct Case {
   std::string command;  // run in the row's folder; mkmap and gpx stand for the programs
   int status;
   std::vector<std::string> messages;  // each somewhere in the standard error
-  std::string written = "";           // the one file the row may create or replace
+  std::string written = "";           // the files the row may create or replace, blank-separated
 };
+
+// The names of a blank-separated list.
+std::set<std::string> names_of(const std::string& list) {
+  std::istringstream words(list);
+  return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+}
 }  // namespace
 
 TEST(ConverterBadInput, RefusedWithAMessageAndNothingLost) {
@@ -141,6 +164,18 @@ TEST(ConverterBadInput, RefusedWithAMessageAndNothingLost) {
        1, {"the named-points file would be the trail data file"}},
       {"gpx points file not ours", "gpx --points notes.txt good.map t.trails walk.gpx", 1,
        {"'notes.txt' exists and is not a named-points file"}},
+      {"gpx points file is the new trail file by another name",
+       "gpx --points ./new.trails good.map new.trails walk.gpx", 1,
+       {"the named-points file would be the trail data file 'new.trails'"}},
+      {"gpx points file is the new trail file through a link to its folder",
+       "gpx --points here/new.trails good.map new.trails walk.gpx", 1,
+       {"the named-points file would be the trail data file 'new.trails'"}},
+      {"gpx points file in a missing folder", "gpx --points none/t.points good.map t.trails walk.gpx",
+       1, {"cannot write named-points file 'none/t.points': No such file or directory"}},
+      {"gpx names the viewer would drop or misread", "gpx good.map t.trails names.gpx", 0,
+       {"waypoint ' #hidden' left out: a name may not begin with '#'",
+        "waypoint '   ' left out: its name is blank"},
+       "t.trails t.points"},
       // A full disk, as a file-size limit: the old file stays whole.
       {"mkmap past the file-size limit", "ulimit -f 64; mkmap " + big + "big.tif good.map", 1,
        {"cannot write map data file 'good.map': File too large"}},
@@ -179,6 +214,13 @@ TEST(ConverterBadInput, RefusedWithAMessageAndNothingLost) {
        {"unknown --z-unit 'furlong'"}},
       {"mkmap mostly no data", "mkmap " + centre + "holes.tif x.map", 1,
        {"% of the posts have no data (more than 20 %)", "give --allow-nodata"}},
+      {"mkmap heights beyond 16 bits", "mkmap " + centre + "high.tif x.map", 1,
+       {"raster 'high.tif' gives the post in column 0, row 0 at (", " a height of 1e+38 m, "
+        "outside the -32768 to 32767 m a map data file holds"}},
+      {"mkmap heights beyond a float", "mkmap " + centre + "double.tif x.map", 1,
+       {"a height of 1e+300 m, outside"}},
+      {"mkmap one post too deep", "mkmap " + centre + "deep.tif x.map", 1,
+       {"gives the post in column 20, row 20 at (10.000463, 47.000362) a height of -33179.6 m"}},
       {"mkmap mostly no data allowed", "mkmap --allow-nodata " + centre + "holes.tif x.map", 0,
        {}, "x.map"},
   };
@@ -194,6 +236,7 @@ TEST(ConverterBadInput, RefusedWithAMessageAndNothingLost) {
     if (c.command.find("big.tif") != std::string::npos) folder.write("big.tif", big_tif);
     ASSERT_EQ(link(folder.file("dem.tif").c_str(), folder.file("hard.tif").c_str()), 0);
     ASSERT_EQ(symlink("walk.gpx", folder.file("soft.gpx").c_str()), 0);
+    ASSERT_EQ(symlink(".", folder.file("here").c_str()), 0);
     ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
     ASSERT_EQ(mkdir(folder.file("folder").c_str(), 0700), 0);
     const auto before = snapshot(folder);
@@ -213,19 +256,20 @@ TEST(ConverterBadInput, RefusedWithAMessageAndNothingLost) {
       EXPECT_NE(err.find("ridgeview-"), std::string::npos) << err;
     }
 
-    // Every file as it was (but the one the row writes), and no other file.
+    // Every file as it was (but those the row writes), and no other file.
     const auto after = snapshot(folder);
+    const std::set<std::string> written = names_of(c.written);
     for (const auto& [name, bytes] : before)
-      if (name != c.written) {
+      if (!written.count(name)) {
         EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
       }
     for (const auto& [name, bytes] : after) {
-      EXPECT_TRUE(before.count(name) || name == c.written) << "left behind: " << name;
+      EXPECT_TRUE(before.count(name) || written.count(name)) << "left behind: " << name;
     }
-    if (!c.written.empty()) {
-      EXPECT_TRUE(after.count(c.written)) << c.written;
-      if (c.written.find(".map") != std::string::npos || c.written == "notes.txt") {
-        EXPECT_TRUE(is_map_data_file(folder.file(c.written)));
+    for (const std::string& name : written) {
+      EXPECT_TRUE(after.count(name)) << name;
+      if (name.find(".map") != std::string::npos || name == "notes.txt") {
+        EXPECT_TRUE(is_map_data_file(folder.file(name)));
       }
     }
   }

@@ -19,29 +19,30 @@
 #include "support/session_runner.h"
 #include "terrain/map_file.h"
 
-// A one-band Float32 GeoTIFF in the frame of the EPSG code: pixel (c, r)
-// gets value(x, y) at its centre; geo is GDAL's geotransform.
+// A one-band GeoTIFF (Float32 unless told) in the frame of the EPSG code:
+// pixel (c, r) gets value(x, y) at its centre; geo is GDAL's geotransform.
 inline void write_geotiff(const std::string& path, int epsg, const double geo[6], int width,
                           int height, const std::function<double(double, double)>& value,
-                          bool with_no_data = false, double no_data = 0) {
+                          bool with_no_data = false, double no_data = 0,
+                          GDALDataType type = GDT_Float32) {
   GDALAllRegister();
   GDALDataset* tiff = GetGDALDriverManager()->GetDriverByName("GTiff")->Create(
-      path.c_str(), width, height, 1, GDT_Float32, nullptr);
+      path.c_str(), width, height, 1, type, nullptr);
   double g[6];
   for (int j = 0; j < 6; ++j) g[j] = geo[j];
   tiff->SetGeoTransform(g);
   OGRSpatialReference frame;
   frame.importFromEPSG(epsg);
   tiff->SetSpatialRef(&frame);
-  std::vector<float> row(static_cast<std::size_t>(width));
+  std::vector<double> row(static_cast<std::size_t>(width));
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       const double x = geo[0] + (c + 0.5) * geo[1] + (r + 0.5) * geo[2];
       const double y = geo[3] + (c + 0.5) * geo[4] + (r + 0.5) * geo[5];
-      row[static_cast<std::size_t>(c)] = static_cast<float>(value(x, y));
+      row[static_cast<std::size_t>(c)] = value(x, y);
     }
     if (tiff->GetRasterBand(1)->RasterIO(GF_Write, 0, r, width, 1, row.data(), width, 1,
-                                         GDT_Float32, 0, 0, nullptr) != CE_None)
+                                         GDT_Float64, 0, 0, nullptr) != CE_None)
       std::abort();
   }
   if (with_no_data) tiff->GetRasterBand(1)->SetNoDataValue(no_data);

@@ -9,6 +9,7 @@
 #include "gpx/gpx_trails.h"
 #include "gpx/trail_fit.h"
 #include "support/session_runner.h"
+#include "terrain/named_points.h"
 #include "tests/geo_fixture.h"
 
 namespace {
@@ -319,6 +320,60 @@ TEST(GpxTrails, NamedPointsFile) {
   run_gpx(r, cases[0].arguments, out, err);
   EXPECT_NE(err.find("waypoint '#5' left out: a name may not begin with '#'"), std::string::npos)
       << err;
+}
+
+// Every point the converter writes is read back by the viewer's own reader
+// under the name written, and a name the reader would drop or misread (a
+// comment after blanks, a blank name) is left out with a message instead.
+TEST(GpxTrails, EveryNamedPointWrittenIsReadBack) {
+  SessionRun r;
+  make_large_map(r.folder);
+  struct Case {
+    const char* given;  // the name element's text in the GPX file
+    const char* read;   // the name the viewer reads, or "" for none written
+    const char* message;  // on the standard error when left out
+  };
+  const Case cases[] = {
+      {" #hidden", "", "waypoint ' #hidden' left out: a name may not begin with '#'"},
+      {"&#9;#tab", "", "waypoint ' #tab' left out: a name may not begin with '#'"},
+      {"   ", "", "waypoint '   ' left out: its name is blank"},
+      {"&#9;&#13;", "", "waypoint '  ' left out: its name is blank"},
+      {"&#9;tabbed", "tabbed", ""},
+      {"  Pass  ", "Pass", ""},
+      {"H\xc3\xbctte am Grat\n", "H\xc3\xbctte am Grat", ""},
+      {"&#160;non-breaking", "\xc2\xa0non-breaking", ""},  // not a blank the viewer trims
+      {"Gipfel #2", "Gipfel #2", ""},
+  };
+  std::string body = "<trk><trkseg><trkpt lat=\"47\" lon=\"10\"/></trkseg></trk>\n";
+  for (const Case& c : cases)
+    body += "<wpt lat=\"47.001\" lon=\"10.001\"><name>" + std::string(c.given) + "</name></wpt>\n";
+  r.folder.write("walk.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+                             "xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
+                                 body + "</gpx>\n");
+  std::string out, err;
+  ASSERT_EQ(run_gpx(r, r.folder.file("map") + " " + r.folder.file("walk.trails") + " " +
+                           r.folder.file("walk.gpx"),
+                    out, err),
+            0)
+      << err;
+
+  std::string messages;
+  const std::vector<NamedPoint> read =
+      parse_named_points(r.folder.read("walk.points"), "walk.points", messages);
+  EXPECT_EQ(messages, "");
+  std::size_t at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    if (*c.read) {
+      ASSERT_LT(at, read.size());
+      EXPECT_EQ(read[at++].name, c.read);
+    } else {
+      EXPECT_NE(err.find(std::string(c.message) + "\n"), std::string::npos) << err;
+    }
+  }
+  EXPECT_EQ(at, read.size());
+  EXPECT_NE(out.find(": " + std::to_string(read.size()) + " named points\n"), std::string::npos)
+      << out;
 }
 
 // A hand-made map whose grid lies in no UTM zone: nothing is densified or
