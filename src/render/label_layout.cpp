@@ -1,7 +1,7 @@
 // Label layout: a greedy placement by rank. For each label and each of the
 // three ways a text can meet its leader, the lowest place in the sky that no
 // label already placed is in the way of; of the three, the one that leaves
-// the most labels still to come a way up, and the lowest.
+// the most labels still to come a way up, then the lowest.
 #include "render/label_layout.h"
 
 #include <algorithm>
@@ -43,13 +43,39 @@ int lowest_free_bottom(const std::vector<PlacedLabel>& placed, int x, int y, int
   }
 }
 
-// Whether a text would stand across the leader of a label still to be
-// placed: over its mark and close enough beside it that its leader, rising
-// from the mark, could not pass.
-bool stands_across(const LabelBox& text, const LabelRequest& later) {
-  const int r = label_mark_radius;
-  return text.left - label_stem_gap <= later.x + r && later.x - r <= text.right + label_stem_gap &&
-         text.top <= later.y + r;
+// The marks still to be labelled, counted by column (a Fenwick tree), so
+// that a text can ask how many of their leaders it would stand across
+// without a walk through all of them.
+class PendingMarks {
+ public:
+  PendingMarks(int left, int right) : left_(left), tree_(static_cast<std::size_t>(std::max(right - left + 2, 1)), 0) {}
+  void add(int x, int by) {
+    for (std::size_t k = static_cast<std::size_t>(x - left_ + 1); k < tree_.size(); k += k & (~k + 1)) tree_[k] += by;
+  }
+  // Marks in columns a..b, both clamped to the frame.
+  int between(int a, int b) const {
+    a = std::max(a, left_);
+    b = std::min(b, left_ + static_cast<int>(tree_.size()) - 2);
+    return a > b ? 0 : up_to(b) - up_to(a - 1);
+  }
+
+ private:
+  int up_to(int x) const {
+    int sum = 0;
+    for (std::size_t k = static_cast<std::size_t>(x - left_ + 1); k > 0; k -= k & (~k + 1)) sum += tree_[k];
+    return sum;
+  }
+  int left_;               // the frame's first column
+  std::vector<int> tree_;  // [1 + column - left]: the Fenwick sums; [0] unused
+};
+
+// Whether a request can be placed at all: its mark inside the frame and a
+// text that fits across it.
+bool can_stand(const LabelRequest& r, const LabelBox& frame) {
+  const int m = label_mark_radius;
+  if (r.x - m < frame.left || r.x + m > frame.right || r.y - m < frame.top || r.y + m > frame.bottom) return false;
+  const std::size_t frame_cells = static_cast<std::size_t>(frame.right - frame.left + 1) / label_char_width;
+  return !r.text.empty() && r.text.size() <= frame_cells;
 }
 }  // namespace
 
@@ -59,20 +85,26 @@ std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, cons
                    [](const LabelRequest& a, const LabelRequest& b) { return a.rank > b.rank; });
   std::vector<PlacedLabel> placed;
   const int r = label_mark_radius;
-  for (auto at = requests.begin(); at != requests.end(); ++at) {
-    LabelRequest& request = *at;
+  // 1. Only a mark inside the frame with a text that can fit across it can
+  // be labelled; those wait their turn.
+  std::vector<bool> standing(requests.size());
+  PendingMarks pending(frame.left, frame.right);
+  for (std::size_t k = 0; k < requests.size(); ++k) {
+    standing[k] = can_stand(requests[k], frame);
+    if (standing[k]) pending.add(requests[k].x, 1);
+  }
+  for (std::size_t k = 0; k < requests.size(); ++k) {
+    if (!standing[k]) continue;
+    LabelRequest& request = requests[k];
     const int x = request.x, y = request.y;
-    // 1. The mark inside the frame, and a text that can fit across it.
-    if (x - r < frame.left || x + r > frame.right || y - r < frame.top || y + r > frame.bottom) continue;
-    const std::size_t frame_cells = static_cast<std::size_t>(frame.right - frame.left + 1) / label_char_width;
-    if (request.text.empty() || request.text.size() > frame_cells) continue;
+    pending.add(x, -1);
     const int width = label_char_width * static_cast<int>(request.text.size());
     // 2. Centred on the leader, running right from it, running left: the
     // leader under the middle of the first or the last cell.
     const int half_cell = label_char_width / 2;
     const int ways[3] = {x - width / 2, x - half_cell, x - width + half_cell};
     int best_bottom = frame.top - 1, best_x = 0;
-    long best_blocked = 0;
+    int best_blocked = 0;
     for (const int text_x : ways) {
       if (text_x < frame.left || text_x + width - 1 > frame.right) continue;
       // 3. Low as the leader's least length and the sky allow.
@@ -83,11 +115,11 @@ std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, cons
       // 4. Up past the labels already placed.
       bottom = lowest_free_bottom(placed, x, y, text_x, width, bottom, frame);
       if (bottom < frame.top) continue;
-      // 5. The way that stands across the fewest leaders of the labels
-      // still to come wins, then the lowest, then the earlier of two.
+      // 5. The way that stands over the columns of the fewest marks still
+      // to be labelled (whose leaders could not pass it) wins, then the
+      // lowest, then the earlier of two.
       const LabelBox text = text_box(text_x, width, bottom);
-      const long blocked =
-          std::count_if(at + 1, requests.end(), [&](const LabelRequest& later) { return stands_across(text, later); });
+      const int blocked = pending.between(text.left - label_stem_gap - r, text.right + label_stem_gap + r);
       if (best_bottom < frame.top || blocked < best_blocked || (blocked == best_blocked && bottom > best_bottom)) {
         best_bottom = bottom, best_x = text_x, best_blocked = blocked;
       }

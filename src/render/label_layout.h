@@ -40,10 +40,10 @@ constexpr int label_stem_gap = 2;  // pixels between a text and another label's 
 
 // Places the labels from the highest rank down. Each text stands above its
 // mark on a vertical leader that meets the text's bottom row: centred on the
-// leader, running right from it or running left, whichever stands across
-// the marks of the fewest labels still to be placed (whose leaders then
-// cannot pass beside it), and of those the one that can stand lowest (the
-// shortest leader), the earlier on a tie. The text lies wholly inside the frame and
+// leader, running right from it or running left, whichever stands over the
+// columns of the fewest marks still to be labelled (whose leaders could not
+// pass beside it), and of those the one that can stand lowest (the shortest
+// leader), the earlier on a tie. The text lies wholly inside the frame and
 // above the sky line: `skyline_top[c]` is the topmost row of the drawing in
 // column c (the frame's columns at least; a row above the frame counts as no
 // sky), and the text keeps label_sky_clearance rows above it in each of its
