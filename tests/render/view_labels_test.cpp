@@ -1,15 +1,18 @@
 // View labels on the bundled example's views, both drawings: the skyline the
-// plot device records against the pixels the renderers set, and each label
-// on the picture standing in empty sky on a leader that reaches its mark.
+// plot device records against the pixels the renderers set, each label on
+// the picture standing in empty sky on a leader that reaches its mark, and a
+// named summit placed ahead of the crowd.
 #include "render/view_labels.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "output/display.h"
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
+#include "render/projection.h"
 #include "session/session.h"
 #include "session/sight_commands.h"
 #include "support/example_session.h"
@@ -25,7 +28,8 @@ const View views[] = {
     {"the first view", {}},
     {"turned left 30 degrees", {"rtl", "rtl", "rtl"}},
     {"carried around the target", {"rvr", "rvr", "rvr", "rvr", "rvr"}},
-    {"low and close", {"svz 1200", "md 0.5"}},
+    {"halfway to the target", {"md 0.5"}},
+    {"the eye under the ground: terrain overhead", {"svz 1200", "md 0.5"}},
     {"every post drawn, from far off", {"sk0", "md 3"}},
 };
 
@@ -95,4 +99,44 @@ TEST(ViewLabels, EachStandsInEmptySkyOnALeaderFromItsMark) {
     }
   }
   EXPECT_GT(labelled, 40u);
+}
+
+TEST(ViewLabels, ANamedSummitKeepsItsPlaceInACrowd) {
+  ExampleSession e(RIDGEVIEW_SOURCE_DIR);
+  Session& s = e.s;
+  e.feed("pr 0");
+  e.feed("lb");
+  e.feed("v");
+  const std::vector<Landmark> landmarks = current_landmarks(s);
+  const std::vector<PlacedLabel> crowd = draw_view_labels(drawing_records(s), landmarks);
+  // A summit the eye sees, with sky above it, that the crowd leaves out.
+  const Landmark* left_out = nullptr;
+  for (const Landmark& l : landmarks) {
+    if (!l.visible) continue;
+    const MapHeader& m = s.map;
+    const ScreenPoint p = project_point_hidden(
+        s.basis, s.view, s.field_half_width, to_float((m.x_first + 30 * l.place.column - m.x_origin) / 10.0),
+        to_float((m.y_first + 30 * l.place.row - m.y_origin) / 10.0), to_float(l.place.height / 10.0));
+    const std::string text = landmark_label(l);
+    const bool alone = !lay_out_labels({{p.sx, p.sy, "Pick " + text, 1}}, view_label_frame, s.plot.skyline.top).empty();
+    const bool drawn = std::any_of(crowd.begin(), crowd.end(), [&](const PlacedLabel& c) { return c.text == text; });
+    if (alone && !drawn) {
+      left_out = &l;
+      break;
+    }
+  }
+  ASSERT_NE(left_out, nullptr);
+  // Named, it is placed before every summit.
+  double lon, lat;
+  grid_to_lonlat(s.transform, (s.map.x_first + 30 * left_out->place.column - s.map.x_origin) / 10.0,
+                 (s.map.y_first + 30 * left_out->place.row - s.map.y_origin) / 10.0, lon, lat);
+  char text[128];
+  std::snprintf(text, sizeof text, "Pick\t%.6f\t%.6f\n", lon + s.map.lon_origin, lat + s.map.lat_origin);
+  e.folder.write("points.txt", text);
+  e.feed("np points.txt");
+  e.feed("v");
+  const std::vector<PlacedLabel> named = draw_view_labels(drawing_records(s), current_landmarks(s));
+  EXPECT_EQ(label_fault(named, view_label_frame, s.plot.skyline.top), "");
+  ASSERT_FALSE(named.empty());
+  EXPECT_EQ(named.front().text.rfind("Pick ", 0), 0u);
 }
