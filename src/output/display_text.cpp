@@ -52,7 +52,8 @@ void display_label(Display& d, int colour, int x, int y, int mark_radius, int le
   if (d.pixels.empty()) return;
   const auto c = static_cast<std::uint8_t>(colour & 15);
   for (int k = -mark_radius; k <= mark_radius; ++k) set_pixel(d, x + k, y, c);
-  // The upright, cut to the picture's rows so a far leader costs nothing.
+  // The upright from the leader's top down through the cross, cut to the
+  // picture's rows.
   const int upright_top = std::max(std::min(leader_top, y - mark_radius), 0);
   const int upright_bottom = std::min(y + mark_radius, picture_height - 1);
   for (int row = upright_top; row <= upright_bottom; ++row) set_pixel(d, x, row, c);

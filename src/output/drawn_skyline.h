@@ -6,7 +6,7 @@
 #include "base/screen.h"
 
 struct DrawnSkyline {
-  bool recording = false;   // lines raise the tops only while set; off at the start
+  bool recording = false;      // lines raise the tops only while set; off at the start
   int top[screen_width] = {};  // topmost row a line reached per column; screen_height where none did
   int pen_x = 0, pen_y = 0;    // where the next line starts: the target's current point
 };

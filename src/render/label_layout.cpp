@@ -48,9 +48,13 @@ int lowest_free_bottom(const std::vector<PlacedLabel>& placed, int x, int y, int
 // without a walk through all of them.
 class PendingMarks {
  public:
-  PendingMarks(int left, int right) : left_(left), tree_(static_cast<std::size_t>(std::max(right - left + 2, 1)), 0) {}
+  PendingMarks(int left, int right)
+      : left_(left), tree_(static_cast<std::size_t>(std::max(right - left + 2, 1)), 0) {}
+  // A mark in column x (inside the frame) more or less.
   void add(int x, int by) {
-    for (std::size_t k = static_cast<std::size_t>(x - left_ + 1); k < tree_.size(); k += k & (~k + 1)) tree_[k] += by;
+    for (std::size_t k = static_cast<std::size_t>(x - left_ + 1); k < tree_.size(); k += lowest_bit(k)) {
+      tree_[k] += by;
+    }
   }
   // Marks in columns a..b, both clamped to the frame.
   int between(int a, int b) const {
@@ -60,9 +64,10 @@ class PendingMarks {
   }
 
  private:
+  static std::size_t lowest_bit(std::size_t k) { return k & (~k + 1); }
   int up_to(int x) const {
     int sum = 0;
-    for (std::size_t k = static_cast<std::size_t>(x - left_ + 1); k > 0; k -= k & (~k + 1)) sum += tree_[k];
+    for (std::size_t k = static_cast<std::size_t>(x - left_ + 1); k > 0; k -= lowest_bit(k)) sum += tree_[k];
     return sum;
   }
   int left_;               // the frame's first column
