@@ -2,6 +2,8 @@
 // cursor's advance and wrap, and the copy of the text the presenters print.
 #include "output/display_text.h"
 
+#include <algorithm>
+
 #include "output/console_font.h"
 
 namespace {
@@ -45,14 +47,16 @@ void display_text(Display& d, std::string_view text) {
   }
 }
 
-void display_label(Display& d, int colour, int x, int y, int mark_radius, int text_x, int text_y,
-                   std::string_view text) {
+void display_label(Display& d, int colour, int x, int y, int mark_radius, int leader_top, int text_x,
+                   int text_y, std::string_view text) {
   if (d.pixels.empty()) return;
   const auto c = static_cast<std::uint8_t>(colour & 15);
-  for (int k = -mark_radius; k <= mark_radius; ++k) {
-    set_pixel(d, x + k, y, c);
-    set_pixel(d, x, y + k, c);
-  }
+  for (int k = -mark_radius; k <= mark_radius; ++k) set_pixel(d, x + k, y, c);
+  // The upright from the leader's top down through the cross, cut to the
+  // picture's rows.
+  const int upright_top = std::max(std::min(leader_top, y - mark_radius), 0);
+  const int upright_bottom = std::min(y + mark_radius, picture_height - 1);
+  for (int row = upright_top; row <= upright_bottom; ++row) set_pixel(d, x, row, c);
   for (std::size_t k = 0; k < text.size(); ++k) {
     draw_glyph_at(d, static_cast<unsigned char>(text[k]), text_x + static_cast<int>(k) * font_cell_width, text_y, c);
   }

@@ -16,10 +16,11 @@ constexpr int text_rows = picture_height / 16;   // 30
 // the cursor like a blank.
 void display_text(Display& d, std::string_view text);
 
-// A labelled point: a small cross of radius `mark_radius` at (x, y) and the
-// text with its first cell's top-left corner at (text_x, text_y), both in
-// palette colour `colour` over the picture as it is. Not console text: the
-// text cursor, the current colour and d.text stay as they are. What falls
-// off the picture is left out.
-void display_label(Display& d, int colour, int x, int y, int mark_radius, int text_x, int text_y,
-                   std::string_view text);
+// A labelled point: a small cross of radius `mark_radius` at (x, y), its
+// upright running on up to row leader_top (y - mark_radius for a plain
+// cross), and the text with its first cell's top-left corner at
+// (text_x, text_y), all in palette colour `colour` over the picture as it
+// is. Not console text: the text cursor, the current colour and d.text stay
+// as they are. What falls off the picture is left out.
+void display_label(Display& d, int colour, int x, int y, int mark_radius, int leader_top, int text_x,
+                   int text_y, std::string_view text);

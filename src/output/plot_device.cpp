@@ -9,6 +9,7 @@ void plot_forget_end_point(PlotDevice& plot) { plot.last_line_known = false; }
 void plot_move(PlotDevice& p, i16 x, i16 y) {
   // 1. The pen is already there: the polyline continues.
   if (p.last_line_known && x == p.last_line_x && y == p.last_line_y) return;
+  if (p.skyline.recording) p.skyline.pen_x = x, p.skyline.pen_y = y;
   switch (p.target) {
     case PlotTarget::picture: display_move(*p.display, x, y); break;
     case PlotTarget::postscript: ps_move(p.page, x, y); break;
@@ -19,6 +20,7 @@ void plot_line(PlotDevice& p, i16 x, i16 y) {
   p.last_line_x = x;
   p.last_line_y = y;
   p.last_line_known = true;
+  if (p.skyline.recording) skyline_line(p.skyline, x, y);
   switch (p.target) {
     case PlotTarget::picture: display_line(*p.display, x, y); break;
     case PlotTarget::postscript: ps_line(p.page, x, y); break;
@@ -35,10 +37,13 @@ void plot_colour(PlotDevice& p, i16 colour) {
   }
 }
 
-void plot_label(PlotDevice& p, i16 x, i16 y, int mark_radius, i16 text_x, i16 text_y, std::string_view text) {
+void plot_label(PlotDevice& p, i16 x, i16 y, int mark_radius, i16 leader_top, i16 text_x, i16 text_y,
+                std::string_view text) {
   switch (p.target) {
-    case PlotTarget::picture: display_label(*p.display, 15, x, y, mark_radius, text_x, text_y, text); break;
-    case PlotTarget::postscript: ps_label(p.page, x, y, mark_radius, text_x, text_y, text); break;
+    case PlotTarget::picture:
+      display_label(*p.display, 15, x, y, mark_radius, leader_top, text_x, text_y, text);
+      break;
+    case PlotTarget::postscript: ps_label(p.page, x, y, mark_radius, leader_top, text_x, text_y, text); break;
   }
 }
 

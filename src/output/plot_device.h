@@ -8,6 +8,7 @@
 
 #include "base/numeric.h"
 #include "output/display.h"
+#include "output/drawn_skyline.h"
 #include "output/postscript_text.h"
 
 // Where the primitives go. Another page format is another target: one file
@@ -24,6 +25,7 @@ struct PlotDevice {
   i16 last_line_x = 0;                      // end point of the latest plot_line
   i16 last_line_y = 0;
   bool last_line_known = false;  // false: no end point to continue from (start of a drawing or page)
+  DrawnSkyline skyline;          // raised by every line while recording (a drawing to be labelled)
 };
 
 // A move to the end point of the latest line is left out on every target:
@@ -32,11 +34,13 @@ void plot_move(PlotDevice& plot, i16 x, i16 y);
 void plot_line(PlotDevice& plot, i16 x, i16 y);
 void plot_colour(PlotDevice& plot, i16 colour);
 
-// A labelled point (a small cross and a line of text beside it, the text's
-// first cell at text_x, text_y): white on the picture in its font, black on
-// the page in Courier at the same size. Leaves the current colour and the
-// path being drawn as they were.
-void plot_label(PlotDevice& plot, i16 x, i16 y, int mark_radius, i16 text_x, i16 text_y, std::string_view text);
+// A labelled point: a small cross at (x, y) whose upright runs on up to the
+// row leader_top (y - mark_radius for a plain cross), and a line of text
+// with its first cell at text_x, text_y: white on the picture in its font,
+// black on the page in Courier at the same size. Leaves the current colour
+// and the path being drawn as they were, and the skyline alone.
+void plot_label(PlotDevice& plot, i16 x, i16 y, int mark_radius, i16 leader_top, i16 text_x, i16 text_y,
+                std::string_view text);
 
 // A block of palette indices, row after row, top-left at (x, y): pixels on
 // the picture, an image on the page.

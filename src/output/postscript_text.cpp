@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "output/display.h"
@@ -120,10 +121,12 @@ i16 moved(i16 v, int by) { return wrap16(static_cast<i32>(v) + by); }
 constexpr int baseline_row = 12;
 }  // namespace
 
-void ps_label(PsStream& ps, i16 x, i16 y, int mark_radius, i16 text_x, i16 text_y, std::string_view text) {
+void ps_label(PsStream& ps, i16 x, i16 y, int mark_radius, i16 leader_top, i16 text_x, i16 text_y,
+              std::string_view text) {
   std::string line = "gsave 0 0 0 c newpath ";
   line += page_point(ps, moved(x, -mark_radius), y) + " m " + page_point(ps, moved(x, mark_radius), y) + " l ";
-  line += page_point(ps, x, moved(y, -mark_radius)) + " m " + page_point(ps, x, moved(y, mark_radius)) + " l stroke ";
+  const i16 upright_top = std::min(leader_top, moved(y, -mark_radius));
+  line += page_point(ps, x, upright_top) + " m " + page_point(ps, x, moved(y, mark_radius)) + " l stroke ";
   // Courier's characters are 0.6 of its size wide: 8 pixels a character.
   char font[80];
   std::snprintf(font, sizeof font, "/Courier findfont %.2f scalefont setfont ", 8 * ps.scale / 0.6);

@@ -47,11 +47,14 @@ void ps_line(PsStream& ps, i16 x, i16 y);
 bool ps_colour(PsStream& ps, i16 colour);
 
 // A labelled point, black on the page: a cross of radius `mark_radius`
-// pixels at screen (x, y) and the text in Courier, one character to each
-// 8-pixel cell as on the screen, its first cell's top-left corner at
-// (text_x, text_y), running along the screen row. One line, between gsave
-// and grestore, so the path being drawn and the colour are kept.
-void ps_label(PsStream& ps, i16 x, i16 y, int mark_radius, i16 text_x, i16 text_y, std::string_view text);
+// pixels at screen (x, y), its upright running on up to row leader_top
+// (y - mark_radius for a plain cross), and the text in Courier, one
+// character to each 8-pixel cell as on the screen, its first cell's top-left
+// corner at (text_x, text_y), running along the screen row. One line,
+// between gsave and grestore, so the path being drawn and the colour are
+// kept.
+void ps_label(PsStream& ps, i16 x, i16 y, int mark_radius, i16 leader_top, i16 text_x, i16 text_y,
+              std::string_view text);
 
 // A width x height block of palette indices, row after row, with its
 // top-left pixel at screen (x, y), as an image in the standard palette

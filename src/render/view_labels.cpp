@@ -1,5 +1,5 @@
 // View labels: landmarks projected as the hidden-line drawing projects its
-// posts, laid out, and drawn.
+// posts, laid out in the sky of the drawing, and drawn.
 #include "render/view_labels.h"
 
 #include <climits>
@@ -26,10 +26,12 @@ std::vector<PlacedLabel> draw_view_labels(const DrawingRecords& d, const std::ve
     const long rank = l.summit && l.name.empty() ? l.prominence : LONG_MAX / 2 + l.prominence;
     requests.push_back({p.sx, p.sy, landmark_label(l), rank});
   }
-  std::vector<PlacedLabel> placed = lay_out_labels(std::move(requests), view_label_frame);
+  // 3. In the sky the drawing just made left.
+  std::vector<PlacedLabel> placed = lay_out_labels(std::move(requests), view_label_frame, d.plot.skyline.top);
   for (const PlacedLabel& l : placed) {
-    plot_label(d.plot, static_cast<i16>(l.x), static_cast<i16>(l.y), label_mark_radius, static_cast<i16>(l.text_x),
-               static_cast<i16>(l.text_y), l.text);
+    // Inside the frame: every coordinate fits in 16 bits.
+    plot_label(d.plot, static_cast<i16>(l.x), static_cast<i16>(l.y), label_mark_radius,
+               static_cast<i16>(l.stem.top), static_cast<i16>(l.text_x), static_cast<i16>(l.text_y), l.text);
   }
   return placed;
 }

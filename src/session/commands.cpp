@@ -79,15 +79,19 @@ bool turn(Session& s, ViewPoint which) {
 
 void draw_current_view(Session& s) {
   DrawingRecords d = drawing_records(s);
+  if (s.render_mode == 2) {
+    draw_map_view(s);
+    return;
+  }
+  // The perspective drawings, labelled once the user asks for it, in the
+  // sky their lines leave.
+  if (s.landmarks.labels) start_skyline(s.plot.skyline);
   if (s.render_mode == 0) {
     draw_hidden_view(d);
   } else if (s.render_mode == 1) {
     draw_terrain_direct(d);
-  } else if (s.render_mode == 2) {
-    draw_map_view(s);
-    return;
   }
-  // The perspective drawings, labelled once the user asks for it.
+  stop_skyline(s.plot.skyline);
   if (s.landmarks.labels) draw_view_labels(d, current_landmarks(s));
 }
 

@@ -1,8 +1,10 @@
 // psout through Ghostscript: every page must render without an error, and
 // its lit pixels must agree, within one pixel, with the picture of the same
-// view on the screen, turned the quarter turn of the page mapping.
+// view on the screen, turned the quarter turn of the page mapping; labels'
+// texts where the screen has them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,9 @@
 #include "output/postscript_page.h"
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
+#include "render/view_labels.h"
+#include "session/sight_commands.h"
+#include "support/example_session.h"
 #include "support/scene.h"
 #include "support/session_runner.h"
 
@@ -72,12 +77,18 @@ bool lit_near(Lit lit, int x, int y) {
 }
 
 // Pixels off by more than one pixel, both ways, over the screen less a
-// one-pixel border (lines just off the raster are cut on the screen only)
-// and the top 17 rows (the heading scale is text on the screen only).
-int disagreements(const std::vector<std::uint8_t>& picture, const Gray& page) {
+// one-pixel border (lines just off the raster are cut on the screen only),
+// the top 17 rows (the heading scale is text on the screen only) and the
+// boxes left out (text in the screen's font and in Courier).
+int disagreements(const std::vector<std::uint8_t>& picture, const Gray& page,
+                  const std::vector<LabelBox>& left_out = {}) {
   int bad = 0;
   for (int y = 17; y < 479; ++y) {
     for (int x = 1; x < 639; ++x) {
+      if (std::any_of(left_out.begin(), left_out.end(), [&](const LabelBox& b) {
+            return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+          }))
+        continue;
       if (screen_lit(picture, x, y) && !lit_near([&](int a, int b) { return page_lit(page, a, b); }, x, y)) ++bad;
       if (page_lit(page, x, y) && !lit_near([&](int a, int b) { return screen_lit(picture, a, b); }, x, y)) ++bad;
     }
@@ -139,4 +150,60 @@ TEST(Ghostscript, PagesRenderAndMatchTheScreen) {
     }
   }
   EXPECT_FALSE(folder.exists("page" + std::to_string(std::size(views) + 1) + ".pgm"));
+}
+
+TEST(Ghostscript, LabelledPagesPutEachLabelWhereTheScreenHasIt) {
+  ASSERT_EQ(std::system("command -v gs >/dev/null 2>&1"), 0) << "Ghostscript missing: run scripts/deps test";
+  ExampleSession e(RIDGEVIEW_SOURCE_DIR);
+  e.feed("pr 0");
+  e.feed("lb");
+  struct View {
+    const char* name;
+    std::vector<const char*> lines;  // the drawing last
+  } views[] = {
+      {"the first view, hidden-line", {"v"}},
+      {"turned left, wire frame", {"rtl", "rtl", "rtl", "f"}},
+  };
+  std::vector<std::vector<std::uint8_t>> pictures;
+  std::vector<std::vector<PlacedLabel>> labels;
+  for (const View& v : views) {
+    for (const char* line : v.lines) e.feed(line);
+    pictures.push_back(e.s.display.pixels);
+    labels.push_back(draw_view_labels(drawing_records(e.s), current_landmarks(e.s)));
+    e.feed("ps");
+  }
+  char command[512];
+  std::snprintf(command, sizeof command,
+                "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -sPAPERSIZE=letter -dFIXEDMEDIA "
+                "-r%.6f -sOutputFile=%s/page%%d.pgm %s >%s/gs.log 2>&1",
+                resolution, e.folder.path.c_str(), e.folder.file("psout").c_str(), e.folder.path.c_str());
+  EXPECT_EQ(std::system(command), 0);
+  EXPECT_EQ(e.folder.read("gs.log"), "");
+
+  for (std::size_t k = 0; k < std::size(views); ++k) {
+    SCOPED_TRACE(views[k].name);
+    Gray page;
+    ASSERT_TRUE(read_pgm(e.folder.read("page" + std::to_string(k + 1) + ".pgm"), page));
+    ASSERT_GT(labels[k].size(), 4u);
+    // The texts, a little grown: Courier's strokes reach a pixel or two past
+    // the screen font's cells.
+    std::vector<LabelBox> texts;
+    for (const PlacedLabel& l : labels[k]) texts.push_back(grown(l.box, 2, 2));
+    // Lines, marks and leaders agree; so does all that lies outside the texts.
+    EXPECT_EQ(disagreements(pictures[k], page, texts), 0);
+    for (const PlacedLabel& l : labels[k]) {
+      SCOPED_TRACE(l.text);
+      int on_screen = 0, on_page = 0;
+      for (int y = l.box.top; y <= l.box.bottom; ++y) {
+        for (int x = l.box.left; x <= l.box.right; ++x) {
+          on_screen += screen_lit(pictures[k], x, y);
+          on_page += page_lit(page, x, y);
+        }
+      }
+      // About as much ink in the same cells: a character's strokes or so.
+      EXPECT_GT(on_screen, 10 * static_cast<int>(l.text.size()));
+      EXPECT_GT(on_page, 5 * static_cast<int>(l.text.size()));
+      EXPECT_LT(on_page, 2 * on_screen + 200);
+    }
+  }
 }

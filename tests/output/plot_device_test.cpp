@@ -151,9 +151,13 @@ TEST(PlotDevice, ScreenPrimitivesDrawOnThePicture) {
 TEST(PlotDevice, LabelsAndPixelsOnThePage) {
   const Case cases[] = {
       {"a label: its cross, Courier a cell wide, the text escaped, kept apart by gsave",
-       [](PlotDevice& p) { plot_label(p, 10, 20, 2, 14, 12, "a(b)\\c\x01"); },
+       [](PlotDevice& p) { plot_label(p, 10, 20, 2, 18, 14, 12, "a(b)\\c\x01"); },
        "gsave 0 0 0 c newpath 20.00 8.00 m 20.00 12.00 l 18.00 10.00 m 22.00 10.00 l stroke "
        "/Courier findfont 13.33 scalefont setfont 24.00 14.00 m 90 rotate (a\\(b\\)\\\\c\\001) show grestore\n"},
+      {"a label on a leader: the cross's upright runs on up to the leader's top",
+       [](PlotDevice& p) { plot_label(p, 10, 20, 2, 5, 14, -11, "ab"); },
+       "gsave 0 0 0 c newpath 20.00 8.00 m 20.00 12.00 l 5.00 10.00 m 22.00 10.00 l stroke "
+       "/Courier findfont 13.33 scalefont setfont 1.00 14.00 m 90 rotate (ab) show grestore\n"},
   };
   check(cases, std::size(cases), false);
 
@@ -181,12 +185,20 @@ TEST(PlotDevice, LabelsAndPixelsOnThePicture) {
   plot_pixels(scene.s.plot, 638, 478, 3, 2, pixels);  // cut at the picture's corner
   EXPECT_EQ(display_pixel(d, 638, 478), 1);
   EXPECT_EQ(display_pixel(d, 639, 479), 5);
-  plot_label(scene.s.plot, 100, 100, 2, 104, 92, "I");
+  plot_label(scene.s.plot, 100, 100, 2, 98, 104, 92, "I");
   for (int k = -2; k <= 2; ++k) {
     EXPECT_EQ(display_pixel(d, 100 + k, 100), 15);
     EXPECT_EQ(display_pixel(d, 100, 100 + k), 15);
   }
   EXPECT_EQ(display_pixel(d, 103, 103), 0);
+  EXPECT_EQ(display_pixel(d, 100, 97), 0);
+  // On a leader up to row 40, and one running off the top of the picture.
+  plot_label(scene.s.plot, 300, 100, 2, 40, 296, 25, "I");
+  for (int y = 40; y <= 102; ++y) EXPECT_EQ(display_pixel(d, 300, y), 15) << y;
+  EXPECT_EQ(display_pixel(d, 300, 39), 0);
+  EXPECT_EQ(display_pixel(d, 299, 60), 0);
+  plot_label(scene.s.plot, 400, 10, 2, -30000, 396, -20, "I");
+  for (int y = 0; y <= 12; ++y) EXPECT_EQ(display_pixel(d, 400, y), 15) << y;
   int lit = 0;
   for (int y = 92; y < 108; ++y)
     for (int x = 104; x < 112; ++x) lit += display_pixel(d, x, y) == 15;

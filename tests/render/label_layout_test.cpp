@@ -1,13 +1,29 @@
-// Label layout: the four places tried in turn, the frame, the rank that
-// decides who stays, and a crowd of labels that must end up apart.
+// Label layout: the text in the sky above its mark on a leader, the three
+// ways it meets the leader, the frame, the rank that decides who stays, and
+// a crowd under a rough skyline that must end up apart and in the sky.
 #include "render/label_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "support/label_check.h"
+
 namespace {
-// "text@x,y" of each placed label, in placing order.
+constexpr LabelBox frame{0, 16, 639, 479};
+
+struct Span {
+  int left, right, row;  // the skyline's top row over columns left..right
+};
+
+std::vector<int> skyline(const std::vector<Span>& spans) {
+  std::vector<int> top(640, 480);
+  for (const Span& s : spans)
+    for (int x = s.left; x <= s.right; ++x) top[static_cast<std::size_t>(x)] = s.row;
+  return top;
+}
+
+// "text@x,y" of each placed label's text, in placing order.
 std::string describe(const std::vector<PlacedLabel>& labels) {
   std::string out;
   for (const PlacedLabel& l : labels) {
@@ -16,60 +32,75 @@ std::string describe(const std::vector<PlacedLabel>& labels) {
   }
   return out;
 }
+
 }  // namespace
 
-TEST(LayOutLabels, PlacesAroundTheMark) {
+TEST(LayOutLabels, StandsInTheSkyOnALeader) {
+  const std::string wide(81, 'w');
   struct Case {
     const char* name;
-    int frame_width;
+    std::vector<Span> sky;
     std::vector<LabelRequest> requests;
     const char* placed;
   } cases[] = {
-      {"to the right by default", 640, {{100, 100, "ab", 1}}, "ab@104,92"},
-      {"to the left at the right edge", 640, {{630, 100, "ab", 1}}, "ab@610,92"},
-      {"above when neither side has room", 30, {{15, 100, "ab", 1}}, "ab@7,80"},
-      {"below at the top edge", 640, {{100, 4, "ab", 1}}, "ab@92,8"},
-      {"the mark itself must fit", 640, {{1, 100, "ab", 1}}, ""},
-      {"a crowded label tries every place and goes below", 640, {{300, 200, "ab", 2}, {300, 215, "cd", 1}},
-       "ab@304,192 cd@292,219"},
-      {"the higher rank is placed first and keeps its place", 640, {{100, 100, "low", 1}, {110, 100, "high", 5}},
-       "high@114,92 low@72,92"},
-      {"of two at one point the lower is dropped", 640, {{300, 200, "low", 1}, {300, 200, "high", 5}},
-       "high@304,192"},
-      {"equal ranks keep their order", 640, {{300, 200, "first", 1}, {300, 200, "second", 1}}, "first@304,192"},
-      {"an empty text is a mark alone", 640, {{50, 50, "", 1}}, "@54,42"},
-      {"side by side with four pixels between", 640, {{100, 100, "ab", 2}, {126, 100, "cd", 1}},
-       "ab@104,92 cd@130,92"},
-      {"closer than that, the lower goes", 640, {{100, 100, "ab", 2}, {124, 100, "cd", 1}}, "ab@104,92"},
+      {"centred on the shortest leader under an empty sky", {}, {{100, 200, "ab", 1}}, "ab@92,176"},
+      {"above the skyline under it", {{0, 639, 150}}, {{100, 200, "ab", 1}}, "ab@92,131"},
+      {"a summit below farther terrain: the leader rises past it", {{100, 100, 120}}, {{100, 200, "ab", 1}},
+       "ab@92,101"},
+      {"a peak beside the centred text's end: it runs right, lower", {{91, 91, 100}}, {{100, 200, "ab", 1}},
+       "ab@96,176"},
+      {"just room under the frame's top", {{0, 639, 35}}, {{100, 200, "ab", 1}}, "ab@92,16"},
+      {"a row less: no room in the sky, dropped", {{0, 639, 34}}, {{100, 200, "ab", 1}}, ""},
+      {"terrain above the picture: dropped", {{0, 639, -1}}, {{100, 200, "ab", 1}}, ""},
+      {"a mark near the top: no room for the leader, dropped", {}, {{100, 39, "ab", 1}}, ""},
+      {"at the right edge it runs left", {}, {{635, 200, "abcd", 1}}, "abcd@607,176"},
+      {"at the left edge it runs right", {}, {{5, 200, "abcd", 1}}, "abcd@1,176"},
+      {"the mark must be inside the frame", {}, {{1, 200, "ab", 1}, {100, 478, "cd", 1}}, ""},
+      {"no text, or wider than the frame: dropped", {}, {{100, 200, "", 1}, {320, 200, wide, 1}}, ""},
+      {"two cells apart, two share a row", {}, {{100, 200, "ab", 2}, {132, 200, "cd", 1}}, "ab@92,176 cd@124,176"},
+      {"a cell closer, the second runs right to keep them apart", {}, {{100, 200, "ab", 2}, {128, 200, "cd", 1}},
+       "ab@92,176 cd@124,176"},
+      {"closer still, the second stands above the first", {}, {{100, 200, "ab", 2}, {120, 200, "cd", 1}},
+       "ab@92,176 cd@112,156"},
+      {"texts that would run on as one are kept apart", {},
+       {{200, 200, "1480 ft 2.8 mi", 2}, {320, 200, "1198 ft 4.0 mi", 1}},
+       "1480 ft 2.8 mi@144,176 1198 ft 4.0 mi@316,176"},
+      {"the first runs left so that the next leader passes beside it", {},
+       {{100, 200, "abcd", 2}, {110, 200, "efgh", 1}}, "abcd@72,176 efgh@94,156"},
+      {"a lower summit's label stands below the higher one's", {},
+       {{100, 100, "abcdefgh", 2}, {100, 300, "ij", 1}}, "abcdefgh@68,76 ij@92,276"},
+      {"a leader that would cross a higher rank's text: dropped", {},
+       {{100, 100, "abcdefgh", 2}, {100, 110, "ij", 1}}, "abcdefgh@68,76"},
+      {"the higher rank is placed first", {}, {{100, 200, "low", 1}, {100, 200, "high", 5}}, "high@84,176"},
+      {"equal ranks keep their order", {}, {{100, 200, "first", 1}, {100, 200, "second", 1}}, "first@80,176"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(describe(lay_out_labels(c.requests, {0, 0, c.frame_width - 1, 479})), c.placed);
+    const std::vector<int> top = skyline(c.sky);
+    const std::vector<PlacedLabel> placed = lay_out_labels(c.requests, frame, top.data());
+    EXPECT_EQ(describe(placed), c.placed);
+    EXPECT_EQ(label_fault(placed, frame, top.data()), "");
   }
 }
 
-TEST(LayOutLabels, ACrowdEndsUpInsideAndApart) {
+TEST(LayOutLabels, ACrowdUnderARoughSkylineEndsUpApartAndInTheSky) {
   std::mt19937 random(5);
-  std::uniform_int_distribution<int> x(-20, 660), y(-20, 500), length(0, 12), rank(0, 50);
-  std::vector<LabelRequest> requests;
-  for (int k = 0; k < 400; ++k) requests.push_back({x(random), y(random), std::string(length(random), 'x'), rank(random)});
-  const std::vector<PlacedLabel> placed = lay_out_labels(requests, {0, 16, 639, 479});
-  ASSERT_GT(placed.size(), 40u);
-  ASSERT_LT(placed.size(), 300u);
-  for (std::size_t a = 0; a < placed.size(); ++a) {
-    const PlacedLabel& l = placed[a];
-    SCOPED_TRACE(l.text + " at " + std::to_string(l.x) + "," + std::to_string(l.y));
-    EXPECT_GE(l.box.left, 0);
-    EXPECT_GE(l.box.top, 16);
-    EXPECT_LT(l.box.right, 640);
-    EXPECT_LT(l.box.bottom, 480);
-    // The box holds the mark and the text.
-    EXPECT_LE(l.box.left, l.x - label_mark_radius);
-    EXPECT_GE(l.box.right, l.x + label_mark_radius);
-    EXPECT_LE(l.box.left, l.text_x);
-    EXPECT_GE(l.box.right, l.text_x + label_char_width * static_cast<int>(l.text.size()) - 1);
-    EXPECT_LE(l.box.top, l.text_y);
-    EXPECT_GE(l.box.bottom, l.text_y + label_char_height - 1);
-    for (std::size_t b = a + 1; b < placed.size(); ++b) EXPECT_FALSE(boxes_overlap(l.box, placed[b].box)) << b;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    // A ridge line of random walks, the summits on it or below it.
+    std::vector<int> top(640);
+    std::uniform_int_distribution<int> start(60, 400), step(-6, 6), below(0, 120), length(1, 16), rank(0, 50);
+    int row = start(random);
+    for (int& t : top) t = row = std::min(std::max(row + step(random), 0), 479);
+    std::uniform_int_distribution<int> column(-10, 650);
+    std::vector<LabelRequest> requests;
+    for (int k = 0; k < 150; ++k) {
+      const int x = column(random);
+      const int y = std::min(top[static_cast<std::size_t>(std::min(std::max(x, 0), 639))] + below(random), 479);
+      requests.push_back({x, y, std::string(static_cast<std::size_t>(length(random)), 'x'), rank(random)});
+    }
+    const std::vector<PlacedLabel> placed = lay_out_labels(requests, frame, top.data());
+    EXPECT_GT(placed.size(), 5u);
+    EXPECT_EQ(label_fault(placed, frame, top.data()), "");
   }
 }
