@@ -481,12 +481,9 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
       // The grid holds floats: its no-data value is the float nearest to no_data.
       const bool has_data = stored != static_cast<double>(static_cast<float>(no_data)) && std::isfinite(value);
       i16 post = 0;
-      if (has_data) {
-        const std::string problem = post_height_error(value, post_name(h, i, k));
-        if (!problem.empty()) {
-          error = problem;
-          return false;
-        }
+      if (has_data && !post_height_fits(value)) {
+        error = post_height_error(value, post_name(h, i, k));
+        return false;
       }
       if (has_data && value >= 0.5)
         post = post_height(value);

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-std::string post_height_error(double metres, const std::string& post) {
+bool post_height_fits(double metres) {
   const double whole = std::round(metres);
-  if (whole >= -32768 && whole <= 32767) return "";
+  return whole >= -32768 && whole <= 32767;
+}
+
+std::string post_height_error(double metres, const std::string& post) {
   char value[64];
   std::snprintf(value, sizeof value, "%.1f m", metres);
   return "the height " + std::string(value) + " at the post at " + post +

@@ -6,11 +6,13 @@
 
 #include "base/numeric.h"
 
-// "" when metres rounds to a whole number of metres within -32,768 to
-// 32,767; otherwise the message, naming the value and the post (post
-// says which one, "column 3, row 7 (11.2 E, 57.1 N)").
+// True when metres rounds to a whole number of metres within -32,768 to
+// 32,767.
+bool post_height_fits(double metres);
+
+// The message for a height that does not fit, naming the value and the
+// post (post says which one: "column 3, row 7 (11.200000, 57.100000)").
 std::string post_height_error(double metres, const std::string& post);
 
-// metres rounded to the nearest whole metre; post_height_error must have
-// passed it.
+// metres rounded to the nearest whole metre; it must fit.
 i16 post_height(double metres);
