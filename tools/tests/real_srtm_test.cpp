@@ -38,6 +38,7 @@ bool make(const std::vector<std::string>& rasters, MadeLargeMap& made, std::stri
 
 // Columns first .. first + width - 1 of the tile, as a GeoTIFF of its own.
 void cut(const std::string& from, const std::string& to, int first, int width) {
+  GDALAllRegister();
   GDALDatasetH source = GDALOpen(from.c_str(), GA_ReadOnly);
   ASSERT_NE(source, nullptr);
   const std::string x = std::to_string(first), w = std::to_string(width);
