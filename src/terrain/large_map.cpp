@@ -22,15 +22,6 @@ std::uint64_t get_le(const unsigned char* in, int size) {
 std::uint32_t get_u32(const unsigned char* in) { return static_cast<std::uint32_t>(get_le(in, 4)); }
 i32 get_i32(const unsigned char* in) { return static_cast<i32>(get_u32(in)); }
 
-// A count read as unsigned, kept as i32 only once it is known to be small;
-// larger ones stay out of range instead of turning negative.
-i32 get_count(const unsigned char* in) {
-  const std::uint32_t value = get_u32(in);
-  return value > static_cast<std::uint32_t>(std::numeric_limits<i32>::max())
-             ? std::numeric_limits<i32>::max()
-             : static_cast<i32>(value);
-}
-
 std::string thousands(long long value) {
   std::string digits = std::to_string(value < 0 ? -value : value);
   for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
@@ -67,8 +58,8 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
            " bytes, shorter than its header of " + std::to_string(large_map_header_bytes);
   h = LargeMapHeader{};
   h.header_bytes = get_u32(bytes + 8);
-  h.columns = get_count(bytes + 12);
-  h.rows = get_count(bytes + 16);
+  // Counts are unsigned in the file; they become i32 once checked.
+  const std::uint32_t columns = get_u32(bytes + 12), rows = get_u32(bytes + 16);
   h.spacing_m = get_i32(bytes + 20);
   h.zone = bytes[24];
   const unsigned char hemisphere = bytes[25];
@@ -86,10 +77,12 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
     return file + " gives its header as " + std::to_string(h.header_bytes) +
            " bytes: it takes at least " + std::to_string(large_map_header_bytes);
   // 4. Sizes, spacing, zone.
-  for (const auto& [count, what] : {std::pair{h.columns, "columns"}, std::pair{h.rows, "rows"}})
-    if (count < 2 || count > large_map_most_posts)
+  for (const auto& [count, what] : {std::pair{columns, "columns"}, std::pair{rows, "rows"}})
+    if (count < 2 || count > static_cast<std::uint32_t>(large_map_most_posts))
       return file + " has " + thousands(count) + " " + what + " of posts: 2 to " +
              thousands(large_map_most_posts) + " allowed";
+  h.columns = static_cast<i32>(columns);
+  h.rows = static_cast<i32>(rows);
   if (h.spacing_m < 1 || h.spacing_m > large_map_most_spacing_m)
     return file + " has a post spacing of " + thousands(h.spacing_m) + " m: 1 to " +
            thousands(large_map_most_spacing_m) + " m allowed";

@@ -77,7 +77,7 @@ TEST(LargeMapHeader, RefusesWhatIsWrongAndNamesTheFile) {
       {"16,385 rows", [](LargeMapFixture& m) { m.rows = 16385; }, whole,
        "has 16,385 rows of posts: 2 to 16,384 allowed"},
       {"columns past the signed range", [](LargeMapFixture& m) { m.columns = 0xFFFFFFFFu; }, whole,
-       "has 2,147,483,647 columns of posts"},
+       "has 4,294,967,295 columns of posts"},
       {"spacing 0", [](LargeMapFixture& m) { m.spacing_m = 0; }, whole,
        "large map 'big.lmap' has a post spacing of 0 m: 1 to 1,000 m allowed"},
       {"spacing negative", [](LargeMapFixture& m) { m.spacing_m = -30; }, whole,

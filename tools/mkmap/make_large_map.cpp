@@ -103,8 +103,8 @@ bool open_raster(const std::string& path, Raster& r, std::string& error) {
 bool check_overlap(const Raster& a, const Raster& b, std::string& error) {
   const double x0 = std::max(a.x_min, b.x_min), x1 = std::min(a.x_max, b.x_max);
   const double y0 = std::max(a.y_min, b.y_min), y1 = std::min(a.y_max, b.y_max);
-  // Touching edges, or less than a pixel in common, is no overlap.
-  if (!(x1 - x0 > a.geo[1] * 0.5) || !(y1 - y0 > -a.geo[5] * 0.5)) return true;
+  // Touching edges are no overlap; any area in common is.
+  if (!(x1 - x0 > a.geo[1] * 1e-6) || !(y1 - y0 > -a.geo[5] * 1e-6)) return true;
   const double dx = (b.geo[0] - a.geo[0]) / a.geo[1], dy = (b.geo[3] - a.geo[3]) / a.geo[5];
   const bool lined_up = std::fabs(a.geo[1] - b.geo[1]) <= 1e-9 * a.geo[1] &&
                         std::fabs(a.geo[5] - b.geo[5]) <= 1e-9 * -a.geo[5] &&

@@ -133,6 +133,7 @@ TEST(MakeLargeMap, GapsAndDisagreementsAreReportedNotFilled) {
   write_tile(folder.file("east_gap.tif"), 11.16, 57.2, 140, 200);
   write_tile(folder.file("east_higher.tif"), 11.145, 57.2, 155, 200, higher);
   write_tile(folder.file("east_half_pixel.tif"), 11.1495, 57.2, 150, 200);
+  write_tile(folder.file("east_sliver.tif"), 11.1499, 57.2, 150, 200);
   write_tile(folder.file("south.tif"), 11.0, 57.0, 150, 100);
   write_tile(folder.file("feet.tif"), 11.15, 57.2, 150, 200);
   GDALDataset* feet = static_cast<GDALDataset*>(GDALOpen(folder.file("feet.tif").c_str(), GA_Update));
@@ -151,6 +152,8 @@ TEST(MakeLargeMap, GapsAndDisagreementsAreReportedNotFilled) {
       {"overlap 100 m higher", {"west.tif", "east_higher.tif"},
        "overlap with different heights: "},
       {"overlap off by half a pixel", {"west.tif", "east_half_pixel.tif"},
+       "overlap on pixels that do not line up"},
+      {"overlap of a tenth of a pixel", {"west.tif", "east_sliver.tif"},
        "overlap on pixels that do not line up"},
       {"tiles that leave a corner empty", {"west.tif", "south.tif", "east_gap.tif"},
        ": the rasters leave a gap"},
