@@ -1,6 +1,7 @@
 // Large map making with GDAL: the rasters' frame, units and overlaps; the
 // mosaic as one virtual raster, so the bilinear warp reads across the seams
 // as across any other pixels; which posts the rasters cover; the heights.
+// The numbered steps are those of "Making one" in docs/large-map.md.
 #include "mkmap/make_large_map.h"
 
 #include <gdal_priv.h>
@@ -55,7 +56,7 @@ struct Raster {
   double value(double stored) const { return stored * scale + offset; }
 };
 
-// 1. Opens a raster; it must be north up (the mosaic is built of such).
+// Opens a raster; it must be north up (the mosaic is built of such).
 bool open_raster(const std::string& path, Raster& r, std::string& error) {
   r.path = path;
   // A FIFO or a device would block or never end; a folder may be a dataset.
@@ -98,7 +99,7 @@ bool open_raster(const std::string& path, Raster& r, std::string& error) {
   return true;
 }
 
-// 2. Two rasters that overlap must line up pixel for pixel there and agree
+// Two rasters that overlap must line up pixel for pixel there and agree
 // on every pixel where both have data.
 bool check_overlap(const Raster& a, const Raster& b, std::string& error) {
   const double x0 = std::max(a.x_min, b.x_min), x1 = std::min(a.x_max, b.x_max);
@@ -232,7 +233,7 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
     return false;
   }
 
-  // 1. The rasters, their one frame and their one unit.
+  // 1. The rasters, their one frame, their one unit, their overlaps.
   std::vector<Raster> rasters(rq.raster_paths.size());
   for (std::size_t n = 0; n < rasters.size(); ++n) {
     if (!open_raster(rq.raster_paths[n], rasters[n], error)) return false;
@@ -272,7 +273,7 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
     for (std::size_t b = a + 1; b < rasters.size(); ++b)
       if (!check_overlap(rasters[a], rasters[b], error)) return false;
 
-  // 2. The box: the one asked for, or the union of the rasters' extents.
+  // 2. The area: the box, or the union of the rasters' extents.
   OGRSpatialReference src_srs(*frame), geographic;
   src_srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   geographic.SetWellKnownGeogCS("WGS84");
@@ -299,7 +300,7 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
     }
   }
 
-  // 3. The zone of the box's centre and its frame.
+  // 2. The zone of the box's centre and its frame.
   LargeMapHeader& h = made.header;
   const double centre_lon = (west + east) / 2, centre_lat = (south + north) / 2;
   h.zone = utm_zone_of(centre_lon);
@@ -313,7 +314,7 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
     return false;
   }
 
-  // 4. The spacing: asked for, or the side of a square as large as a pixel
+  // 3. The spacing: asked for, or the side of a square as large as a pixel
   // of the finest raster at its centre, in whole metres.
   h.spacing_m = rq.spacing_m;
   if (!rq.spacing_given) {
@@ -335,7 +336,7 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
   }
   const double spacing = h.spacing_m;
 
-  // 5. The largest grid-aligned rectangle inside the box's outline.
+  // 3. The grid: the largest grid-aligned rectangle inside the box's outline.
   Transform lonlat_to_utm(OGRCreateCoordinateTransformation(&geographic, &utm));
   Transform utm_to_lonlat(OGRCreateCoordinateTransformation(&utm, &geographic));
   double x_lo = -1e300, x_hi = 1e300, y_lo = -1e300, y_hi = 1e300;
@@ -383,7 +384,7 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
   const int nx = h.columns, ny = h.rows;
   const std::size_t count = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
 
-  // 6. The mosaic as one virtual raster, warped bilinearly onto the posts
+  // 4.-5. The mosaic as one virtual raster, warped bilinearly onto the posts
   // (one pixel per post, centred on it); and, from rasters of ones in the
   // same places, which posts any raster covers.
   std::vector<GDALDatasetH> sources;
@@ -453,7 +454,7 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
     return false;
   }
 
-  // 7. Every post covered by a raster; the heights in whole metres, no
+  // 5.-6. Every post covered by a raster; the heights in whole metres, no
   // data, sea and ground below it 0, a height past the posts' range refused.
   const auto at = [&](int i, int k) {
     return static_cast<std::size_t>(ny - 1 - k) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(i);
@@ -501,7 +502,7 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
     return false;
   }
 
-  // 8. Corners, and the first view: the target at the middle of the grid,
+  // 7. Corners, and the first view: the target at the middle of the grid,
   // the eye due south of it (at most 3 km, no farther than the south edge)
   // a few hundred feet above the post it stands over.
   double cx[2] = {static_cast<double>(h.west_easting), h.west_easting + spacing * (nx - 1)};
