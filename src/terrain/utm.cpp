@@ -62,10 +62,10 @@ void utm_of_lonlat(int zone, bool southern, double lon, double lat, double& east
   const Series& s = series();
   const double lambda = lon * degree - central_meridian(zone);
   const double t = conformal_tan(s, std::tan(lat * degree));
-  // 1. Conformal sphere: xi along the meridian, eta across it.
+  // On the conformal sphere: xi along the meridian, eta across it.
   const double xi_c = std::atan2(t, std::cos(lambda));
   const double eta_c = std::asinh(std::sin(lambda) / std::hypot(t, std::cos(lambda)));
-  // 2. The ellipsoid's corrections.
+  // Then the ellipsoid's corrections.
   double xi = xi_c, eta = eta_c;
   for (int j = 1; j <= 6; ++j) {
     xi += s.alpha[j] * std::sin(2 * j * xi_c) * std::cosh(2 * j * eta_c);
@@ -80,7 +80,7 @@ void lonlat_of_utm(int zone, bool southern, double easting, double northing, dou
   const Series& s = series();
   const double xi = (northing - (southern ? false_northing_south_m : 0)) / s.radius;
   const double eta = (easting - false_easting_m) / s.radius;
-  // 1. Back to the conformal sphere.
+  // Back to the conformal sphere.
   double xi_c = xi, eta_c = eta;
   for (int j = 1; j <= 6; ++j) {
     xi_c -= s.beta[j] * std::sin(2 * j * xi) * std::cosh(2 * j * eta);
@@ -88,7 +88,7 @@ void lonlat_of_utm(int zone, bool southern, double easting, double northing, dou
   }
   const double sinh_eta = std::sinh(eta_c), cos_xi = std::cos(xi_c);
   const double t_c = std::sin(xi_c) / std::hypot(sinh_eta, cos_xi);
-  // 2. The latitude whose conformal tangent is t_c: Newton's method, which
+  // The latitude whose conformal tangent is t_c: Newton's method, which
   // settles to the last bit within a few steps anywhere short of the poles.
   const double e2 = s.e * s.e;
   double t = t_c;
