@@ -2,6 +2,8 @@
 // posts in their order and byte order, the first-bytes test against map
 // data files, and opening files that are not what they seem.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <sys/types.h>
@@ -224,4 +226,35 @@ TEST(OpenLargeMap, RefusesWhatIsNotARegularLargeMap) {
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
     EXPECT_EQ(map.posts, nullptr);
   }
+}
+
+// Opening reads the header alone: of a 3,601 x 3,601 map whose posts have
+// never been written (a sparse file, none of it in memory), no page of the
+// posts is in memory after opening, and reading a post brings in its page
+// and those the system reads ahead around it, not the map.
+TEST(OpenLargeMap, OpeningReadsOnlyTheHeader) {
+  ScratchFolder folder;
+  LargeMapFixture m = large_map_of(2, 2, [](std::uint32_t, std::uint32_t) -> std::int16_t { return 0; });
+  m.columns = m.rows = 3601;
+  m.target_column = m.target_row = m.eye_column = 1800;
+  const std::string path = folder.file("sparse.lmap");
+  folder.write("sparse.lmap", m.header());
+  ASSERT_EQ(truncate(path.c_str(), 56 + 2LL * 3601 * 3601), 0);
+  LargeMap map;
+  ASSERT_EQ(open_large_map(path, map), "");
+
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t pages = (map.mapped_bytes + page - 1) / page;
+  auto resident = [&] {
+    std::vector<unsigned char> in(pages);
+    EXPECT_EQ(mincore(map.mapping, map.mapped_bytes, in.data()), 0);
+    std::size_t count = 0;
+    for (unsigned char p : in) count += p & 1;
+    return count;
+  };
+  EXPECT_LE(resident(), 1u);  // the header's page, read to check it
+  EXPECT_EQ(large_map_post(map, 1800, 1800), 0);
+  const std::size_t after_one = resident();
+  EXPECT_GE(after_one, 1u);
+  EXPECT_LT(after_one, pages / 2) << "of " << pages;
 }
