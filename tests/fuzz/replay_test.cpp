@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/fuzz_entries.h"
+#include "support/large_map_fuzz_entry.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,6 +21,7 @@ struct Target {
     {"map_file", fuzz_map_file},
     {"trail_file", fuzz_trail_file},
     {"typed_lines", fuzz_typed_lines},
+    {"large_map", fuzz_large_map},
 };
 
 std::vector<fs::path> inputs_of(const std::string& kind, const std::string& target) {

@@ -56,10 +56,9 @@ bool valid_place(double lon, double lat) {
 }
 }  // namespace
 
-bool post_height(double metres, i16& post) {
-  const double whole = std::round(metres);
-  if (!(whole >= lowest_post_height_m && whole <= highest_post_height_m)) return false;
-  post = metres >= 0.5 ? static_cast<i16>(whole) : 0;
+bool map_data_post_height(double metres, i16& post) {
+  if (!post_height_fits(metres)) return false;
+  post = metres >= 0.5 ? post_height(metres) : 0;
   return true;
 }
 
@@ -316,7 +315,7 @@ bool make_map(const MapRequest& rq, MadeMap& made, std::string& error) {
       const std::size_t s = static_cast<std::size_t>(i) * static_cast<std::size_t>(ny) +
                             static_cast<std::size_t>(k);
       i16 post = 0;
-      if (has_data && !post_height(value, post)) {
+      if (has_data && !map_data_post_height(value, post)) {
         char beyond[128];
         std::snprintf(beyond, sizeof beyond, " a height of %g m, outside the %.0f to %.0f m",
                       value, lowest_post_height_m, highest_post_height_m);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mkmap/post_height.h"
 #include "terrain/map_file.h"
 
 // The place, in ordinary degrees (east and north positive): either a centre
@@ -45,16 +46,11 @@ constexpr double view_above_ground_ft = 500.0;
 // Above this share of posts without data the map is refused unless asked.
 constexpr double most_no_data_share = 0.20;
 
-// The heights a post holds: signed 16-bit whole metres.
-constexpr double lowest_post_height_m = -32768;
-constexpr double highest_post_height_m = 32767;
-
-// A post's height from the ground's height in metres: rounded to whole
-// metres, ground below half a metre (sea, and ground below it) at 0. False
-// for a height that rounds outside lowest_post_height_m to
-// highest_post_height_m, which no post holds and which is never clipped
-// to fit.
-bool post_height(double metres, i16& post);
+// A map data file's post from the ground's height in metres: rounded to
+// whole metres, ground below half a metre (sea, and ground below it) at 0.
+// False for a height no post holds (post_height_fits), which is never
+// clipped to fit.
+bool map_data_post_height(double metres, i16& post);
 
 // Metres per unit of a band's unit name: metres (also "" and the spellings
 // of metre), feet ("ft", "foot", "feet") and US survey feet ("US survey
@@ -64,7 +60,7 @@ bool metres_per_unit(const std::string& unit, double& metres);
 // Makes the map. Returns false with a message for an unreadable raster, a
 // place outside it, an area that does not fit (beyond the raster, or more
 // than 400 posts a side), a band unit it does not know (unless z_unit names
-// one), a height no post holds (post_height; the message names the height
+// one), a height no post holds (map_data_post_height; the message names the height
 // and the post), or more than most_no_data_share of the posts without data
 // (unless allow_no_data).
 bool make_map(const MapRequest& request, MadeMap& made, std::string& error);
