@@ -105,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE int rv_key_lines() {
   page->key_text.clear();
   for (const NamedKey& named : named_keys) {
     if (page->line != named.name) continue;
-    for (const std::string& line : key_lines(named.key, page->session.view, page->session.render_mode)) {
+    for (const std::string& line : key_lines(named.key, page->session.view, page->session.map, page->session.render_mode)) {
       page->key_text.append(line).append("\n");
     }
   }

@@ -2,22 +2,35 @@
 // replays as a transcript, and the session cannot tell a key from a line.
 #include "session/key_commands.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "view/status.h"
 
 namespace {
-// Closer and farther change the distance by a quarter: 0.8 and its inverse.
+// Closer and farther change the distance by a quarter: 0.8 and its inverse,
+// typed as the session reads them back.
 constexpr const char* closer_factor = "0.8";
 constexpr const char* farther_factor = "1.25";
+constexpr double closer_scale = 0.8, farther_scale = 1.25;
+
+// The distance as "md" scales it, not rounded to whole feet.
+double distance_feet(const ViewGeometry& v) {
+  const double dx = v.target_x - v.view_x, dy = v.target_y - v.view_y, dz = v.target_z - v.view_z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz) / v.units_per_foot;
+}
 }  // namespace
+
+double farthest_key_feet(const ViewGeometry& v, const MapHeader& m) {
+  return 10 * std::hypot(m.area_x_max - m.area_x_min, m.area_y_max - m.area_y_min) / v.units_per_foot;
+}
 
 long move_step_feet(const ViewGeometry& v) {
   const long tenth = static_cast<long>(target_distance_feet(v)) / 10;
   return tenth > 30 ? tenth : 30;
 }
 
-std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, int render_mode) {
+std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, const MapHeader& m, int render_mode) {
   const std::string step = " " + std::to_string(move_step_feet(v));
   std::string command;
   switch (key) {
@@ -31,8 +44,15 @@ std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, int rende
     case ViewKey::target_right: command = "mtr" + step; break;
     case ViewKey::up: command = "mvu" + step; break;
     case ViewKey::down: command = "mvd" + step; break;
-    case ViewKey::closer: command = std::string("md ") + closer_factor; break;
-    case ViewKey::farther: command = std::string("md ") + farther_factor; break;
+    // Written so that a distance that is not a number gives no lines either.
+    case ViewKey::closer:
+      if (!(distance_feet(v) * closer_scale >= nearest_key_feet)) return {};
+      command = std::string("md ") + closer_factor;
+      break;
+    case ViewKey::farther:
+      if (!(distance_feet(v) * farther_scale <= farthest_key_feet(v, m))) return {};
+      command = std::string("md ") + farther_factor;
+      break;
     case ViewKey::coarser:
       if (v.skip >= max_skip) return {};
       command = "sk" + std::to_string(v.skip + 1);  // the skip is read from right after "sk"

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "view/status.h"
 
 namespace {
 // A session on a 60 x 60 flat map (the target 6042 feet from the eye,
@@ -21,7 +23,7 @@ struct KeyedRun {
     run.run(lines);
   }
   std::vector<std::string> keyed(ViewKey key) const {
-    return key_lines(key, run.session.view, run.session.render_mode);
+    return key_lines(key, run.session.view, run.session.map, run.session.render_mode);
   }
   // The text after the label in the last status block.
   std::string last(const std::string& label) const {
@@ -159,5 +161,70 @@ TEST(ViewTitle, ShowsWhatTheStatusShows) {
     EXPECT_EQ(view_title(run.run.session.view, run.run.session.map),
               "ridgeview  viewpoint " + viewpoint + " ft  target " + target + " ft  distance " + distance +
                   " ft  skip " + skip);
+  }
+}
+
+// Closer and farther stop short of the target and of ten times the map's
+// diagonal (82,121 feet for this map); the typed "md" alone goes beyond.
+TEST(KeyLines, CloserAndFartherStopShort) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* distance;
+    const char* closer;   // the lines of the key, "" for none
+    const char* farther;
+  } cases[] = {
+      {{"md 0.1", "md 0.1"}, "60", "md 0.8|v", "md 1.25|v"},
+      {{"md 0.1", "md 0.1", "md 0.5"}, "30", "", "md 1.25|v"},
+      {{"md 0.1", "md 0.1", "md 0.1"}, "6", "", "md 1.25|v"},
+      {{"md 10"}, "60429", "md 0.8|v", "md 1.25|v"},
+      {{"md 10", "md 1.25"}, "75537", "md 0.8|v", ""},
+      {{"md 10", "md 10"}, "604297", "md 0.8|v", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    const KeyedRun run(c.lines);
+    ASSERT_EQ(run.last("distance to target= "), c.distance);
+    EXPECT_EQ(joined(run.keyed(ViewKey::closer)), c.closer);
+    EXPECT_EQ(joined(run.keyed(ViewKey::farther)), c.farther);
+  }
+}
+
+// A wheel turned on and on: the eye stops short each way, on the globe,
+// and as many notches back undo the notches the wheel gave.
+TEST(KeyLines, AWheelTurnedOnAndOnCanBeTurnedBack) {
+  ScratchFolder folder;
+  folder.write("map", flat_map(60, 60, 100).bytes());
+  Session s;
+  s.folder = folder.path;
+  session_start(s);
+  session_feed(s, "map");
+  session_feed(s, "none");
+  const auto press = [&s](ViewKey key, int times) {
+    int given = 0;
+    for (int n = 0; n < times; ++n) {
+      const std::vector<std::string> lines = key_lines(key, s.view, s.map, s.render_mode);
+      for (const std::string& line : lines) EXPECT_EQ(session_feed(s, line).printed.find("ERROR"), std::string::npos);
+      given += !lines.empty();
+    }
+    return given;
+  };
+  const long start = target_distance_feet(s.view);
+  struct Turn {
+    ViewKey away, back;
+    double lowest, highest;  // feet: where the eye stops
+  } turns[] = {
+      {ViewKey::closer, ViewKey::farther, nearest_key_feet, nearest_key_feet / 0.8},
+      {ViewKey::farther, ViewKey::closer, farthest_key_feet(s.view, s.map) / 1.25, farthest_key_feet(s.view, s.map)},
+  };
+  for (const Turn& t : turns) {
+    const int given = press(t.away, 200);
+    const long stopped = target_distance_feet(s.view);
+    SCOPED_TRACE(stopped);
+    EXPECT_GE(stopped, static_cast<long>(t.lowest));
+    EXPECT_LE(stopped, static_cast<long>(t.highest));
+    EXPECT_LT(std::fabs(s.view.view_lon), 1.0);  // relative degrees: still beside the map
+    EXPECT_LT(std::fabs(s.view.view_lat), 1.0);
+    EXPECT_EQ(press(t.back, given), given);
+    EXPECT_NEAR(target_distance_feet(s.view), start, 1);
   }
 }
