@@ -586,3 +586,41 @@ TEST(BadInput, AnEndlessLineTakesNoMemory) {
   const long long_line = resident_kb(50);
   EXPECT_LT(long_line - short_line, 10 * 1024) << short_line << " KiB for 1 MB, " << long_line << " for 50 MB";
 }
+
+// Named-points files of any size are read line by line: a sparse file of
+// 256 MB (one line of null bytes) and one of a million points cost the
+// viewer no more memory than a small file, and say what they dropped.
+TEST(BadInput, ANamedPointsFileOfAnySizeTakesNoMemory) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* shows;
+  } cases[] = {
+      {"a small file", [](const std::string& path) { std::ofstream(path) << "Hut\t120\t35\n"; },
+       "1 named points read from points\n"},
+      {"256 MB of null bytes", [](const std::string& path) { std::ofstream{path}; truncate(path.c_str(), 256 << 20); },
+       "points line 1: longer than 4096 characters; line skipped\n0 named points read from points\n"},
+      {"a million points",
+       [](const std::string& path) {
+         std::ofstream points(path);
+         for (int n = 0; n < 1000000; ++n) points << "Hut " << n << "\t120\t35\n";
+       },
+       "points line 10001: more than 10000 named points; the first 10000 are kept\n"
+       "10000 named points read from points\n"},
+  };
+  long small = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("map", good_map());
+    c.make(folder.file("points"));
+    LimitedRun run;
+    run.folder = folder.path;
+    run.typed = "map\n\nnp points\nq\n";
+    run.run();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find(c.shows), std::string::npos) << ends_with(run.output, 300);
+    if (small == 0) small = run.max_resident_kb;
+    EXPECT_LT(run.max_resident_kb - small, 10 * 1024) << small << " KiB for a small file, " << run.max_resident_kb;
+  }
+}
