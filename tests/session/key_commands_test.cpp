@@ -208,7 +208,7 @@ TEST(KeyLines, AWheelTurnedOnAndOnCanBeTurnedBack) {
     }
     return given;
   };
-  const long start = target_distance_feet(s.view);
+  const double start = target_distance_feet(s.view);
   struct Turn {
     ViewKey away, back;
     double lowest, highest;  // feet: where the eye stops
