@@ -164,34 +164,44 @@ TEST(ViewTitle, ShowsWhatTheStatusShows) {
   }
 }
 
-// Closer and farther stop short of the target and of ten times the map's
-// diagonal (82,121 feet for this map); the typed "md" alone goes beyond.
-TEST(KeyLines, CloserAndFartherStopShort) {
+// The keys that move the eye stop short of the target and of ten times the
+// map's diagonal (82,121 feet for this map); the typed "md" alone goes
+// beyond, from where the keys bring the eye back. Each row names the keys
+// that still give lines: f forward, b back, u up, d down, c closer, a
+// farther (away), t the target back.
+TEST(KeyLines, KeysThatMoveTheEyeStopShort) {
   struct Case {
     std::vector<std::string> lines;
     const char* distance;
-    const char* closer;   // the lines of the key, "" for none
-    const char* farther;
+    const char* given;
   } cases[] = {
-      {{"md 0.1", "md 0.1"}, "60", "md 0.8|v", "md 1.25|v"},
-      {{"md 0.1", "md 0.1", "md 0.5"}, "30", "", "md 1.25|v"},
-      {{"md 0.1", "md 0.1", "md 0.1"}, "6", "", "md 1.25|v"},
-      {{"md 10"}, "60429", "md 0.8|v", "md 1.25|v"},
-      {{"md 10", "md 1.25"}, "75537", "md 0.8|v", ""},
-      {{"md 10", "md 10"}, "604297", "md 0.8|v", ""},
+      {{}, "6042", "fbudcat"},
+      {{"md 0.1"}, "604", "fbudcat"},
+      {{"md 0.1", "md 0.1"}, "60", "budca"},           // 58 feet along the ground, steps of 30
+      {{"md 0.1", "md 0.1", "md 0.5"}, "30", "buda"},  // closer would be 24 feet
+      {{"md 0.1", "md 0.1", "md 0.1"}, "6", "buda"},   // only md goes this near
+      {{"md 10"}, "60429", "fbudcat"},
+      {{"md 10", "md 1.25"}, "75537", "fudct"},        // back, up, farther would pass the bound
+      {{"md 10", "md 10"}, "604297", "fdct"},
   };
+  const std::pair<char, ViewKey> keys[] = {{'f', ViewKey::forward}, {'b', ViewKey::back},   {'u', ViewKey::up},
+                                           {'d', ViewKey::down},    {'c', ViewKey::closer}, {'a', ViewKey::farther},
+                                           {'t', ViewKey::target_back}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
     const KeyedRun run(c.lines);
     ASSERT_EQ(run.last("distance to target= "), c.distance);
-    EXPECT_EQ(joined(run.keyed(ViewKey::closer)), c.closer);
-    EXPECT_EQ(joined(run.keyed(ViewKey::farther)), c.farther);
+    std::string given;
+    for (const auto& [letter, key] : keys)
+      if (!run.keyed(key).empty()) given += letter;
+    EXPECT_EQ(given, c.given);
   }
 }
 
-// A wheel turned on and on: the eye stops short each way, on the globe,
-// and as many notches back undo the notches the wheel gave.
-TEST(KeyLines, AWheelTurnedOnAndOnCanBeTurnedBack) {
+// A wheel turned on and on, a key held down: the eye stops short each way
+// and stays beside the map; as many notches back undo the notches the
+// wheel gave.
+TEST(KeyLines, AKeyHeldOnAndOnStopsShortAndTheWheelTurnsBack) {
   ScratchFolder folder;
   folder.write("map", flat_map(60, 60, 100).bytes());
   Session s;
@@ -208,23 +218,29 @@ TEST(KeyLines, AWheelTurnedOnAndOnCanBeTurnedBack) {
     }
     return given;
   };
-  const double start = target_distance_feet(s.view);
-  struct Turn {
-    ViewKey away, back;
-    double lowest, highest;  // feet: where the eye stops
-  } turns[] = {
-      {ViewKey::closer, ViewKey::farther, nearest_key_feet, nearest_key_feet / 0.8},
-      {ViewKey::farther, ViewKey::closer, farthest_key_feet(s.view, s.map) / 1.25, farthest_key_feet(s.view, s.map)},
+  const double start = target_distance_feet(s.view), farthest = farthest_key_feet(s.view, s.map);
+  struct Hold {
+    const char* name;
+    ViewKey key;
+    bool wheel;              // the opposite notch undoes each one
+    double lowest, highest;  // feet from the target where the eye stops
+  } holds[] = {
+      {"closer", ViewKey::closer, true, nearest_key_feet, nearest_key_feet / 0.8},
+      {"farther", ViewKey::farther, true, farthest / 1.25, farthest},
+      {"forward", ViewKey::forward, false, nearest_key_feet, 2 * nearest_key_feet + 1700},  // the eye is 1672 feet up
+      {"back", ViewKey::back, false, farthest / 1.1, farthest},
+      {"up", ViewKey::up, false, farthest / 1.1, farthest},
   };
-  for (const Turn& t : turns) {
-    const int given = press(t.away, 200);
-    const long stopped = target_distance_feet(s.view);
-    SCOPED_TRACE(stopped);
-    EXPECT_GE(stopped, static_cast<long>(t.lowest));
-    EXPECT_LE(stopped, static_cast<long>(t.highest));
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.name);
+    const int given = press(h.key, 200);
+    const double stopped = target_distance_feet(s.view);
+    EXPECT_GE(stopped, h.lowest - 1);
+    EXPECT_LE(stopped, h.highest);
     EXPECT_LT(std::fabs(s.view.view_lon), 1.0);  // relative degrees: still beside the map
     EXPECT_LT(std::fabs(s.view.view_lat), 1.0);
-    EXPECT_EQ(press(t.back, given), given);
+    if (!h.wheel) continue;
+    EXPECT_EQ(press(h.key == ViewKey::closer ? ViewKey::farther : ViewKey::closer, given), given);
     EXPECT_NEAR(target_distance_feet(s.view), start, 1);
   }
 }
