@@ -118,7 +118,7 @@ bool still_named(const std::string& path, std::FILE* open_file) {
   return same_file(named, opened);
 }
 
-std::string typed_file_name(const Session& s, std::size_t letters, std::string& refusal) {
+std::string typed_file_name(const Session& s, std::size_t from, std::string& refusal) {
   refusal.clear();
   // A line the console cut at its room would hand over the start of a name
   // as if it were the whole name.
@@ -128,7 +128,7 @@ std::string typed_file_name(const Session& s, std::size_t letters, std::string& 
   }
   const std::string& line = s.typed_line;
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  std::size_t begin = std::min(letters, line.size()), end = line.size();
+  std::size_t begin = std::min(from, line.size()), end = line.size();
   while (begin < end && blank(line[begin])) ++begin;
   while (end > begin && blank(line[end - 1])) --end;
   const std::string name = line.substr(begin, end - begin);

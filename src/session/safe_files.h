@@ -41,19 +41,20 @@ bool names_open_file(const std::string& path, std::initializer_list<std::FILE*> 
 bool still_named(const std::string& path, std::FILE* open_file);
 
 // The file name a command was typed with: the whole typed line
-// (s.typed_line) after the command's first `letters` characters, without
+// (s.typed_line) from position `from` (0-based: just after the command's
+// letters, or after a number the command reads first) to its end, without
 // surrounding blanks. "" with `refusal` saying why when the name cannot be
 // the one the user meant: it holds a null byte or a newline, or the console
 // may have cut the line short (typed_line_room characters or more). "" with
 // `refusal` empty when no name was typed.
-std::string typed_file_name(const Session& s, std::size_t letters, std::string& refusal);
+std::string typed_file_name(const Session& s, std::size_t from, std::string& refusal);
 
 // Whether a file written whole (made beside its name and renamed onto it)
 // may take the name `path`: "" when it may, else why not, for the message.
 // A free name may be taken; a taken one only by a regular file, not one of
 // the open files (null entries skipped), that the user may write and that
-// is empty or that `is_ours` recognises as a `kind` ("GeoTIFF of this
-// viewer"), the file being written. A symbolic link is not followed: it, a FIFO, a device or a
+// is empty or that `is_ours` recognises as a `kind` ("GeoTIFF written by
+// this viewer"), the file being written. A symbolic link is not followed: it, a FIFO, a device or a
 // folder needs another name.
 std::string output_refusal(const std::string& path, std::initializer_list<std::FILE*> open_files,
                            const char* kind, bool (*is_ours)(const std::string& path));
