@@ -17,6 +17,7 @@
 #include <map>
 
 #include "output/geotiff_writer.h"
+#include "session/command_line.h"
 #include "support/fuzz_entries.h"
 #include "support/limited_run.h"
 #include "support/map_fixture.h"
@@ -47,6 +48,8 @@ struct Setup {
   void (*after)(const ScratchFolder&, const std::string& console) = nullptr;  // the row's own checks
   Runner runner = Runner::session;
   rlim_t file_size_limit = RLIM_INFINITY;  // bytes, for the built viewer
+  std::vector<std::string> arguments;      // the built viewer's command line
+  std::string errors;                      // what the built viewer writes to standard error
 };
 
 Setup before(bool (*step)(const ScratchFolder&)) {
@@ -59,6 +62,15 @@ Setup program(Runner runner, rlim_t file_size_limit = RLIM_INFINITY) {
   Setup setup;
   setup.runner = runner;
   setup.file_size_limit = file_size_limit;
+  return setup;
+}
+
+Setup command_line(std::vector<std::string> arguments, std::string errors,
+                   void (*after)(const ScratchFolder&, const std::string&)) {
+  Setup setup = program(Runner::program);
+  setup.arguments = std::move(arguments);
+  setup.errors = std::move(errors);
+  setup.after = after;
   return setup;
 }
 
@@ -161,10 +173,11 @@ Outcome run_as_program(const BadInput& row, const ScratchFolder& folder, bool un
   run.folder = folder.path;
   for (const std::string& line : row.typed) run.typed += line + "\n";
   run.file_size_limit = row.setup.file_size_limit;
+  run.arguments = row.setup.arguments;
   run.unprivileged = unprivileged;
   if (row.setup.runner == Runner::tiny_terminal) run.terminal_columns = 2, run.terminal_rows = 1;
   run.run();
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, row.setup.errors);
   return {run.status, run.output};
 }
 
@@ -489,6 +502,11 @@ TEST(BadInput, TheBuiltViewerUnderLimitsAndOnATinyTerminal) {
        "", Psout::untouched, program(Runner::program)},
       {"terminal of 2 x 1 characters", good_map(), "", {"map", "", "v", "sh", "q"}, 0, prompt, "", Psout::emptied,
        program(Runner::tiny_terminal)},
+      // An -e line is one command: shown as two, only the first would run.
+      {"-e holding a newline", good_map(), "", {}, 2, "", "", Psout::untouched,
+       command_line({"-e", "wv a\nb.tif", "map", ""},
+                    "ridgeview: option -e takes one line; give each command its own -e\n" + std::string(usage_text),
+                    [](const ScratchFolder& f, const std::string&) { EXPECT_FALSE(f.exists("a\nb.tif")); })},
   };
   run_rows(rows);
 }
