@@ -48,7 +48,7 @@ std::vector<NamedPoint> load_named_points(std::FILE* file, const std::string& fi
   long number = 0;     // of the line being read, from 1
   int bad_lines = 0;   // skipped for a fault, named or only counted
   bool full = false;   // a point found beyond max_named_points: reading stops
-  std::string line;    // its first max_named_point_line + 1 characters at most
+  std::string line;    // its first max_named_point_line + 2 characters at most: the bound, a carriage return, one more
   const auto skip_line = [&](std::string_view problem) {
     if (++bad_lines <= max_named_point_messages)
       messages += file_name + " line " + std::to_string(number) + ": " + std::string(problem) + "; line skipped\n";
@@ -62,7 +62,9 @@ std::vector<NamedPoint> load_named_points(std::FILE* file, const std::string& fi
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     NamedPoint point;
     std::string_view problem;
-    if (line.size() - (!line.empty() && line.back() == '\r' ? 1 : 0) > max_named_point_line) {
+    const bool too_long = line.size() > max_named_point_line + 1 ||
+                          (line.size() == max_named_point_line + 1 && line.back() != '\r');
+    if (too_long) {
       skip_line("longer than " + std::to_string(max_named_point_line) + " characters");
     } else if (trim(text).empty() || trim(text).front() == '#') {
       // a blank line or a comment
@@ -82,7 +84,8 @@ std::vector<NamedPoint> load_named_points(std::FILE* file, const std::string& fi
       const std::size_t end = piece.find('\n');
       const std::string_view part = piece.substr(0, end);
       // Beyond the bound a line's characters are dropped as they arrive.
-      line.append(part.substr(0, max_named_point_line + 1 - std::min(line.size(), max_named_point_line + 1)));
+      const std::size_t kept = max_named_point_line + 2;
+      line.append(part.substr(0, kept - std::min(line.size(), kept)));
       line_open = end == std::string_view::npos;
       piece.remove_prefix(line_open ? piece.size() : end + 1);
       if (!line_open) take_line();

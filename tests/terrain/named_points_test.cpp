@@ -96,6 +96,8 @@ TEST(LoadNamedPoints, BoundsOnLinesPointsAndMessages) {
       {"the longest line, with a carriage return", longest_name + point + "\r\n", 1, ""},
       {"a character more", longest_name + "n" + point + "\nB" + point, 1,
        "pts line 1: longer than 4096 characters; line skipped\n"},
+      {"a carriage return inside a longer line", longest_name + point + "\r9\nB" + point, 1,
+       "pts line 1: longer than 4096 characters; line skipped\n"},
       {"a long last line without its line end", "A" + point + "\n" + std::string(100000, 'x'), 1,
        "pts line 2: longer than 4096 characters; line skipped\n"},
       {"one point too many", many_points, max_named_points,
