@@ -99,7 +99,8 @@ std::string tiff_bytes(int width, int height, const std::vector<unsigned char>& 
 
 std::uint64_t read_le(const std::string& bytes, std::size_t at, int size) {
   std::uint64_t value = 0;
-  for (int k = size - 1; k >= 0; --k) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+  for (int k = size - 1; k >= 0; --k)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
   return value;
 }
 

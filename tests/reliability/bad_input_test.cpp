@@ -432,7 +432,7 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
        })},
       {"wv onto a file not its own", good_map(), "", {"map", "", "wv notes.tif", "sh"}, 0,
        "can't write notes.tif: it is not a GeoTIFF written by this viewer; give another name\n", prompt,
-       Psout::emptied, before([](const ScratchFolder& f) { f.write("notes.tif", "II*\0my notes"); return true; })},
+       Psout::emptied, before([](const ScratchFolder& f) { f.write("notes.tif", std::string("II*\0my notes", 12)); return true; })},
       {"wv onto its own raster cut short", good_map(), "", {"map", "", "wv cut.tif", "sh"}, 0,
        "can't write cut.tif: it is not a GeoTIFF written by this viewer; give another name\n", prompt,
        Psout::emptied, before([](const ScratchFolder& f) {
