@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   // Keys stand for lines only where a command is asked for: elsewhere a
   // line is a file name, or the Enter a fatal error waits for.
   console.lines_for_key = [&session](ViewKey key) {
-    return session.state == SessionState::command ? key_lines(key, session.view, session.render_mode)
+    return session.state == SessionState::command ? key_lines(key, session.view, session.map, session.render_mode)
                                                   : std::vector<std::string>{};
   };
   window.lines_for_key = console.lines_for_key;

@@ -105,7 +105,8 @@ EMSCRIPTEN_KEEPALIVE int rv_key_lines() {
   page->key_text.clear();
   for (const NamedKey& named : named_keys) {
     if (page->line != named.name) continue;
-    for (const std::string& line : key_lines(named.key, page->session.view, page->session.render_mode)) {
+    const Session& s = page->session;
+    for (const std::string& line : key_lines(named.key, s.view, s.map, s.render_mode)) {
       page->key_text.append(line).append("\n");
     }
   }

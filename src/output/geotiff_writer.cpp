@@ -7,11 +7,23 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 
 #include "base/whole_file.h"
 
 namespace {
 enum TagType : std::uint16_t { tag_short = 3, tag_long = 4, tag_double = 12 };
+
+// Where the parts of the header lie: the directory of 14 tags, then the
+// pixel size, the tie point and the geo keys it points to.
+constexpr std::uint32_t entries = 14;
+constexpr std::uint32_t directory = 8;
+constexpr std::uint32_t width_at = directory + 2 + 8;  // the value of the first entry
+constexpr std::uint32_t height_at = width_at + 12;
+constexpr std::uint32_t scale_at = directory + 2 + 12 * entries + 4;
+constexpr std::uint32_t tie_at = scale_at + 3 * 8;
+constexpr std::uint32_t keys_at = tie_at + 6 * 8;
+constexpr std::uint32_t epsg_key_at = keys_at + 2 * 15;  // the value of the third key
 
 struct Bytes {
   std::string out;
@@ -34,8 +46,8 @@ struct Bytes {
   }
 };
 
-std::string tiff_bytes(int width, int height, const std::vector<unsigned char>& rows_from_south,
-                       const GeoTiffPlacement& p) {
+// Everything before the pixels: the header, the directory and its arrays.
+std::string tiff_header(std::uint32_t w, std::uint32_t h, const GeoTiffPlacement& p) {
   const std::uint16_t geo_keys[] = {
       1, 1, 0, 4,         // key directory version 1.1.0, four keys
       1024, 0, 1, 1,      // model type: projected
@@ -43,17 +55,10 @@ std::string tiff_bytes(int width, int height, const std::vector<unsigned char>& 
       3072, 0, 1, static_cast<std::uint16_t>(p.epsg),  // projected system by EPSG code
       3076, 0, 1, 9001,   // linear unit: metre
   };
-  constexpr std::uint32_t entries = 14;
-  constexpr std::uint32_t directory = 8;
-  constexpr std::uint32_t scale_at = directory + 2 + 12 * entries + 4;
-  constexpr std::uint32_t tie_at = scale_at + 3 * 8;
-  constexpr std::uint32_t keys_at = tie_at + 6 * 8;
   constexpr std::uint32_t key_count = sizeof geo_keys / sizeof geo_keys[0];
   constexpr std::uint32_t pixels_at = keys_at + 2 * key_count;
-  const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
-
   Bytes b;
-  b.out.reserve(pixels_at + w * h);
+  b.out.reserve(pixels_at);
   b.out += "II";
   b.put(42, 2);
   b.put(directory, 4);
@@ -77,11 +82,33 @@ std::string tiff_bytes(int width, int height, const std::vector<unsigned char>& 
   for (double v : {p.pixel_size, p.pixel_size, 0.0}) b.put_double(v);
   for (double v : {0.0, 0.0, 0.0, p.west, p.north, 0.0}) b.put_double(v);
   for (std::uint16_t k : geo_keys) b.put(k, 2);
+  return b.out;
+}
+
+std::string tiff_bytes(int width, int height, const std::vector<unsigned char>& rows_from_south,
+                       const GeoTiffPlacement& p) {
+  const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
+  std::string out = tiff_header(w, h, p);
+  out.reserve(out.size() + static_cast<std::size_t>(w) * h);
   for (int row = height - 1; row >= 0; --row) {
     const auto* first = &rows_from_south[static_cast<std::size_t>(row) * w];
-    b.out.append(reinterpret_cast<const char*>(first), w);
+    out.append(reinterpret_cast<const char*>(first), w);
   }
-  return b.out;
+  return out;
+}
+
+std::uint64_t read_le(const std::string& bytes, std::size_t at, int size) {
+  std::uint64_t value = 0;
+  for (int k = size - 1; k >= 0; --k)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+  return value;
+}
+
+double read_double(const std::string& bytes, std::size_t at) {
+  const std::uint64_t bits = read_le(bytes, at, 8);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 }  // namespace
 
@@ -96,4 +123,24 @@ bool write_geotiff(const std::string& path, int width, int height, const std::ve
 
   // Whole or not at all: a failed write leaves the file there was.
   return write_whole_file(path, bytes, error);
+}
+
+bool is_written_geotiff(const std::string& path) {
+  // The header's length does not depend on its values: that of any raster.
+  const std::size_t header_size = tiff_header(1, 1, {}).size();
+  std::ifstream in(path, std::ios::binary);
+  std::string head(header_size, '\0');
+  if (!in.read(&head[0], static_cast<std::streamsize>(header_size))) return false;
+  // The values the header holds, then the header this writer makes of them.
+  const auto w = static_cast<std::uint32_t>(read_le(head, width_at, 4));
+  const auto h = static_cast<std::uint32_t>(read_le(head, height_at, 4));
+  GeoTiffPlacement p;
+  p.pixel_size = read_double(head, scale_at);
+  p.west = read_double(head, tie_at + 3 * 8);
+  p.north = read_double(head, tie_at + 4 * 8);
+  p.epsg = static_cast<int>(read_le(head, epsg_key_at, 2));
+  if (tiff_header(w, h, p) != head) return false;
+  // Exactly the pixels the header announces follow.
+  in.seekg(0, std::ios::end);
+  return static_cast<std::uint64_t>(in.tellg()) == header_size + static_cast<std::uint64_t>(w) * h;
 }

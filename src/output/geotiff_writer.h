@@ -1,6 +1,7 @@
 // GeoTIFF writer: one band of bytes, uncompressed, north up, placed in a
 // projected coordinate system by EPSG code, written in full or not at all.
-// Knows nothing of what the bytes mean (the visibility raster is one user).
+// Knows nothing of what the bytes mean (the visibility raster is one user);
+// knows its own files again.
 #pragma once
 #include <string>
 #include <vector>
@@ -18,3 +19,8 @@ struct GeoTiffPlacement {
 // with `error` set when the raster is empty or the file cannot be written.
 bool write_geotiff(const std::string& path, int width, int height, const std::vector<unsigned char>& rows_from_south,
                    const GeoTiffPlacement& placement, std::string& error);
+
+// True when the file is one this writer made: the header it would write for
+// the size and placement the file's header holds, and exactly the pixels
+// that header announces behind it.
+bool is_written_geotiff(const std::string& path);

@@ -20,7 +20,8 @@ const char* const help_text =
     "file TRAILS, as a perspective line drawing. MAP and TRAILS answer the two\n"
     "questions the viewer asks at the start; it asks those not given.\n"
     "  -o FILE    write the PostScript pages to FILE instead of psout\n"
-    "  -e LINE    run LINE as a typed command before standard input; repeatable\n"
+    "  -e LINE    run LINE as a typed command before standard input; repeatable,\n"
+    "             one command each (a LINE holding a newline is refused)\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "Commands, one a line (heights and distances in feet, longitudes westward):\n"
@@ -81,6 +82,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       if (arg.size() == 2 && a + 1 == argc) return bad(missing);
       const std::string value = arg.size() > 2 ? std::string(arg.substr(2)) : std::string(argv[++a]);
       if (letter == 'e') {
+        // One typed line each: a newline inside would be shown as two
+        // commands while the session took only the first.
+        if (value.find('\n') != std::string::npos)
+          return bad("option -e takes one line; give each command its own -e");
         options.typed_lines.push_back(value);
       } else if (value.empty()) {
         return bad(missing);  // an empty name names no file

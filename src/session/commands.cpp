@@ -149,13 +149,13 @@ Continue dispatch(Session& s) {
     return Continue::top;
   }
   if (c[0] == 'p' && c[1] == 'r') return applied_or_rejected(s, set_min_prominence(s, c + 2));
-  if (c[0] == 'n' && c[1] == 'p') return applied_or_rejected(s, read_named_points(s, c + 2));
+  if (c[0] == 'n' && c[1] == 'p') return applied_or_rejected(s, read_named_points(s));
   if (c[0] == 'm' && c[1] == 'a' && c[2] == 'p') {
     s.render_mode = 2;
     draw_current_view(s);
     return Continue::read;
   }
-  if (c[0] == 'w' && c[1] == 'v') return applied_or_rejected(s, write_visibility(s, c + 2));
+  if (c[0] == 'w' && c[1] == 'v') return applied_or_rejected(s, write_visibility(s));
   // 18. End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);

@@ -30,6 +30,32 @@ bool terminal_fits_editing() {
   return size.ws_col >= editing_columns && size.ws_row >= editing_rows;
 }
 
+// A terminal too small for line editing leaves the keys' escape sequences
+// in a plain line (an arrow with Alt as ESC [ 1 ; 3 D): they are taken out,
+// so that a move key typed there is ignored instead of spoiling the
+// command. CSI sequences end in a byte from '@' to '~'; SS3 ones (ESC O)
+// take one more byte; other escapes one.
+void drop_escape_sequences(std::string& line) {
+  std::string kept;
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] != '\x1b') {
+      kept.push_back(line[i++]);
+      continue;
+    }
+    ++i;
+    if (i < line.size() && line[i] == '[') {
+      ++i;
+      while (i < line.size() && !(line[i] >= '@' && line[i] <= '~')) ++i;
+      ++i;
+    } else if (i < line.size() && line[i] == 'O') {
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  line.swap(kept);
+}
+
 // Appends a piece of a typed line, up to typed_line_room characters in all.
 void keep_piece(std::string& line, const char* piece, std::size_t size) {
   const std::size_t room = typed_line_room - std::min(line.size(), typed_line_room);
@@ -231,6 +257,16 @@ bool StdioConsole::wait_for_input() {
   }
 }
 
+bool StdioConsole::terminal_grows_before_input() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    if (terminal_fits_editing()) return true;
+    const int ready = poll(&input, 1, wait_slice_ms);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return false;  // input, or an error for the read to report
+    if (ready < 0) rl_check_signals();  // readline's handlers only note a signal
+  }
+}
+
 // Each byte is looked at once, as it arrives; whatever the line holds beyond
 // its room is dropped straight away, so an endless line costs no memory.
 bool StdioConsole::read_plain_line(std::string& line) {
@@ -243,6 +279,18 @@ bool StdioConsole::read_plain_line(std::string& line) {
       if (wait && !wait_for_input()) return false;
       // A key press waits while a typed line is half read.
       if (line.empty() && take_keyed_line(line)) return true;
+      // A terminal enlarged before the line is begun: line editing again.
+      // (The terminal holds back what is typed until Enter; once editing
+      // takes the terminal over, what it holds is handed to the editor.)
+      if (editing && !wait && line.empty() && terminal_grows_before_input()) {
+        // The prompt was wrapped to the tiny width, and the terminal may
+        // have moved the cursor as it laid the line out anew: the prompt is
+        // written again from the line's start for the editor to follow.
+        // The editor may have noted the tiny width: it takes the size anew.
+        write_raw("\r" + partial_line + "\x1b[K");
+        rl_reset_screen_size();
+        return read_edited_line(line);
+      }
       const ssize_t n = ::read(STDIN_FILENO, read_ahead, sizeof read_ahead);
       ahead_begin = ahead_end = 0;
       if (n > 0) ahead_end = static_cast<std::size_t>(n);
@@ -257,6 +305,7 @@ bool StdioConsole::read_plain_line(std::string& line) {
     ahead_begin += newline ? size + 1 : size;
     if (newline) break;
   }
+  if (editing) drop_escape_sequences(line);
   // Text written before this read stays on the screen; the user's Enter ends its line.
   partial_line.clear();
   return true;

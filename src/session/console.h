@@ -30,7 +30,9 @@ constexpr std::size_t typed_line_room = PATH_MAX;
 // terminal of at least 20 columns and 5 rows, typed lines get line editing
 // and a history (GNU readline) and the text already printed on the line
 // stays the prompt; otherwise (a file, a pipe, a tiny terminal) they are
-// read as plain lines.
+// read as plain lines. A tiny terminal enlarged before a line is begun gets
+// line editing back; the escape sequences of keys typed while it was tiny
+// are taken out of the plain line.
 // Lines that stand for a key press (in the window, or the moves bound on the
 // terminal) are read as if typed: shown after the prompt and kept in the
 // history.
@@ -53,6 +55,9 @@ struct StdioConsole : Console {
   bool read_plain_line(std::string& line);
   bool read_edited_line(std::string& line);
   bool wait_for_input();            // false when the wait ends the input
+  // Waits for input, or for the terminal to grow to the size line editing
+  // needs: true when it has, false when input came first.
+  bool terminal_grows_before_input();
   // The next keyed line, shown as typed; false when none waits.
   // line_being_edited: readline is editing a typed line, which gives way.
   bool take_keyed_line(std::string& line, bool line_being_edited = false);

@@ -14,11 +14,24 @@
 // that a few presses cross the map at any distance.
 long move_step_feet(const ViewGeometry& v);
 
+// The keys that move the eye keep its distance from the target within
+// these bounds, so that no key leads to a view the keys cannot leave: on
+// the target the distance can no longer be scaled and the line of sight
+// has no direction; far off the view leaves the globe. Between them closer
+// and farther each undo the other. Forward (and the target back) also stop
+// short along the ground, never passing the target.
+constexpr double nearest_key_feet = 30;
+// Ten times the diagonal of the map's area, in feet.
+double farthest_key_feet(const ViewGeometry& v, const MapHeader& m);
+
 // The lines for a key, in the order they are to be fed: the command, then
 // the last drawing command again ("f" when render_mode is 1, "map" when it
 // is 2, else "v") so that the picture shows the result. A key that would
-// change nothing (finer at skip 0) gives no lines.
-std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, int render_mode);
+// change nothing (finer at skip 0), or bring the eye closer than
+// nearest_key_feet (forward and target back: along the ground) or farther
+// than farthest_key_feet, gives no lines; beyond a bound, where a typed
+// "md" may put it, a key that brings it nearer the bound is given.
+std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, const MapHeader& m, int render_mode);
 
 // Where the view stands, for a window's title: viewpoint and target
 // longitude, latitude and height, distance and skip, rounded as the status

@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "session/console.h"
 #include "session/session.h"
 
 namespace {
@@ -114,6 +116,42 @@ bool still_named(const std::string& path, std::FILE* open_file) {
   if (fstat(fileno(open_file), &opened) != 0) return true;
   if (stat(path.c_str(), &named) != 0) return errno != ENOENT && errno != ENOTDIR;  // unknown: not said
   return same_file(named, opened);
+}
+
+std::string typed_file_name(const Session& s, std::size_t from, std::string& refusal) {
+  refusal.clear();
+  // A line the console cut at its room would hand over the start of a name
+  // as if it were the whole name.
+  if (s.typed_line.size() >= typed_line_room) {
+    refusal = "the line is too long to hold a whole file name";
+    return "";
+  }
+  const std::string& line = s.typed_line;
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t begin = std::min(from, line.size()), end = line.size();
+  while (begin < end && blank(line[begin])) ++begin;
+  while (end > begin && blank(line[end - 1])) --end;
+  const std::string name = line.substr(begin, end - begin);
+  // The system would take a name up to a null byte; a newline makes a name
+  // no listing shows as one.
+  if (name.find('\0') != std::string::npos) refusal = "the file name holds a null byte";
+  else if (name.find('\n') != std::string::npos) refusal = "the file name holds a newline";
+  return refusal.empty() ? name : "";
+}
+
+std::string output_refusal(const std::string& path, std::initializer_list<std::FILE*> open_files,
+                           const char* kind, bool (*is_ours)(const std::string& path)) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? "" : "its folder cannot be reached";
+  if (S_ISLNK(info.st_mode)) return "it is a symbolic link; give another name";
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file; give another name";
+  if (is_one_of(info, open_files)) return "the viewer is reading or writing it";
+  // The owner's own write permission is asked for too: access() lets root
+  // write anything, and the replaced file would keep its read-only mode.
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0)
+    return "it is read-only";
+  if (info.st_size != 0 && !is_ours(path)) return std::string("it is not a ") + kind + "; give another name";
+  return "";
 }
 
 void check_psout_in_place(Session& s) {

@@ -2,8 +2,10 @@
 // a planted link, and none holds up the start: the map and trail files are
 // read only as regular files; psout is never one of the files being read and
 // is never reached through another user's link in a shared folder. Also the
-// check, after each page, that psout is still the file of its name.
+// check, after each page, that psout is still the file of its name, the
+// file names typed after a command, and what a file written whole may replace.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -37,6 +39,25 @@ bool names_open_file(const std::string& path, std::initializer_list<std::FILE*> 
 // True unless `path` (a link followed) has stopped naming the open file:
 // removed, or replaced by another.
 bool still_named(const std::string& path, std::FILE* open_file);
+
+// The file name a command was typed with: the whole typed line
+// (s.typed_line) from position `from` (0-based: just after the command's
+// letters, or after a number the command reads first) to its end, without
+// surrounding blanks. "" with `refusal` saying why when the name cannot be
+// the one the user meant: it holds a null byte or a newline, or the console
+// may have cut the line short (typed_line_room characters or more). "" with
+// `refusal` empty when no name was typed.
+std::string typed_file_name(const Session& s, std::size_t from, std::string& refusal);
+
+// Whether a file written whole (made beside its name and renamed onto it)
+// may take the name `path`: "" when it may, else why not, for the message.
+// A free name may be taken; a taken one only by a regular file, not one of
+// the open files (null entries skipped), that the user may write and that
+// is empty or that `is_ours` recognises as a `kind` ("GeoTIFF written by
+// this viewer"), the file being written. A symbolic link is not followed: it, a FIFO, a device or a
+// folder needs another name.
+std::string output_refusal(const std::string& path, std::initializer_list<std::FILE*> open_files,
+                           const char* kind, bool (*is_ours)(const std::string& path));
 
 // After a page: when the name psout was opened by (s.ps_file_path) has been
 // removed or replaced since, the pages go to a file nobody can reach; the

@@ -111,7 +111,9 @@ void take_trail_name(Session& s, std::string_view line) {
 // One command; the status display follows unless the command was a drawing
 // (the picture stays up and the next line is read at once) or "q".
 void take_command(Session& s, std::string_view line) {
-  // A longer line keeps its first 81 characters; the rest is dropped.
+  // A longer line keeps its first 81 characters; the rest is dropped. The
+  // file names of "np" and "wv" are taken from the whole line.
+  s.typed_line.assign(line.data(), line.size());
   std::memset(s.command_line, 0, sizeof s.command_line);
   std::memcpy(s.command_line, line.data(), std::min<std::size_t>(line.size(), command_line_size - 1));
   const Continue next = dispatch(s);

@@ -57,6 +57,7 @@ struct Session {
 
   // Session values.
   char command_line[command_line_size] = {};  // the line last read, at most 81 characters
+  std::string typed_line;                     // the command line last read, in full: file names come from it
   std::string map_file_name;                  // as typed, in full
   std::string trail_file_name;                // as typed, in full
   std::string ps_file_name = "psout";         // where the pages go, relative to folder

@@ -14,15 +14,6 @@
 #include "view/visibility.h"
 
 namespace {
-// The rest of the line after the command's letters, without surrounding blanks.
-std::string argument(const char* text) {
-  std::string s(text);
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.erase(s.begin());
-  while (!s.empty() && blank(s.back())) s.pop_back();
-  return s;
-}
-
 VisibilityRaster current_visibility(Session& s) {
   prepare_field(s.landmarks, s.map, s.arena);
   VisibilityRaster raster;
@@ -50,35 +41,45 @@ bool set_min_prominence(Session& s, const char* number) {
   return true;
 }
 
-bool read_named_points(Session& s, const char* typed) {
-  const std::string name = argument(typed);
+bool read_named_points(Session& s) {
+  std::string refusal;
+  const std::string name = typed_file_name(s, 2, refusal);
+  if (!refusal.empty()) {
+    console_printf(s, "np: %s; no named points read\n", refusal.c_str());
+    return true;
+  }
   if (name.empty()) return false;
   const File file = open_for_reading(s, name, false);
   if (!file) {
     console_printf(s, "can't open %s, no named points read\n", name.c_str());
     return true;
   }
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
   std::string messages;
-  s.landmarks.named = parse_named_points(text, name, messages);
+  s.landmarks.named = load_named_points(file.get(), name, messages);
   console_print(s, messages);
   console_printf(s, "%d named points read from %s\n", static_cast<int>(s.landmarks.named.size()), name.c_str());
   return true;
 }
 
-bool write_visibility(Session& s, const char* typed) {
-  const std::string name = argument(typed);
+bool write_visibility(Session& s) {
+  std::string refusal;
+  const std::string name = typed_file_name(s, 2, refusal);
+  if (!refusal.empty()) {
+    console_printf(s, "wv: %s; nothing written\n", refusal.c_str());
+    return true;
+  }
   if (name.empty()) return false;
   if (s.map.nx <= 0 || s.map.ny <= 0) {
     console_print(s, "the map has no posts to write\n");
     return true;
   }
+  // Only a raster of this viewer's, or no file, is replaced; nor may it
+  // take the place of a file the run holds open.
   const std::string path = session_path(s, name);
-  // The raster must not take the place of a file the run holds open.
-  if (names_open_file(path, {s.map_file.get(), s.trail_file.get(), s.ps_file.get()})) {
-    console_printf(s, "can't write %s: the viewer is reading or writing it\n", name.c_str());
+  refusal = output_refusal(path, {s.map_file.get(), s.trail_file.get(), s.ps_file.get()},
+                           "GeoTIFF written by this viewer", is_written_geotiff);
+  if (!refusal.empty()) {
+    console_printf(s, "can't write %s: %s\n", name.c_str(), refusal.c_str());
     return true;
   }
   const VisibilityRaster raster = current_visibility(s);

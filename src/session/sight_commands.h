@@ -17,8 +17,9 @@ std::vector<Landmark> current_landmarks(Session& s);
 // Each returns false for a line it does not take ("ERROR, try again").
 void toggle_labels(Session& s);                    // "lb"
 bool set_min_prominence(Session& s, const char* number);  // "pr N"
-bool read_named_points(Session& s, const char* name);     // "np FILE"
-bool write_visibility(Session& s, const char* name);      // "wv FILE"
+// The file name is taken from the whole typed line (typed_file_name).
+bool read_named_points(Session& s);                       // "np FILE"
+bool write_visibility(Session& s);                        // "wv FILE"
 
 // The map of what is visible on the plot device's target ("map", and "ps"
 // after it).

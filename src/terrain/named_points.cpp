@@ -1,6 +1,7 @@
 // Named points: the parsing of the file's text, line by line.
 #include "terrain/named_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -42,26 +43,59 @@ std::string_view parse_line(std::string_view line, NamedPoint& point) {
 }
 }  // namespace
 
-std::vector<NamedPoint> parse_named_points(std::string_view text, const std::string& file_name,
-                                           std::string& messages) {
+std::vector<NamedPoint> load_named_points(std::FILE* file, const std::string& file_name, std::string& messages) {
   std::vector<NamedPoint> points;
-  // A byte-order mark is not part of the first name.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == text.npos ? text.size() : end + 1);
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (trim(line).empty() || trim(line).front() == '#') continue;
-    NamedPoint point;
-    const std::string_view problem = parse_line(line, point);
-    if (problem.empty()) {
-      points.push_back(std::move(point));
-    } else {
+  long number = 0;     // of the line being read, from 1
+  int bad_lines = 0;   // skipped for a fault, named or only counted
+  bool full = false;   // a point found beyond max_named_points: reading stops
+  std::string line;    // its first max_named_point_line + 2 characters at most: the bound, a carriage return, one more
+  const auto skip_line = [&](std::string_view problem) {
+    if (++bad_lines <= max_named_point_messages)
       messages += file_name + " line " + std::to_string(number) + ": " + std::string(problem) + "; line skipped\n";
+  };
+  // One whole line: a point, a comment, a blank line or a bad line.
+  const auto take_line = [&] {
+    ++number;
+    std::string_view text = line;
+    // A byte-order mark is not part of the first name.
+    if (number == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    NamedPoint point;
+    std::string_view problem;
+    const bool too_long = line.size() > max_named_point_line + 1 ||
+                          (line.size() == max_named_point_line + 1 && line.back() != '\r');
+    if (too_long) {
+      skip_line("longer than " + std::to_string(max_named_point_line) + " characters");
+    } else if (trim(text).empty() || trim(text).front() == '#') {
+      // a blank line or a comment
+    } else if (!(problem = parse_line(text, point)).empty()) {
+      skip_line(problem);
+    } else if (points.size() == max_named_points) {
+      full = true;
+    } else {
+      points.push_back(std::move(point));
+    }
+    line.clear();
+  };
+  char buffer[65536];
+  bool line_open = false;  // characters of a line without its newline yet
+  for (std::size_t n; !full && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    for (std::string_view piece(buffer, n); !full && !piece.empty();) {
+      const std::size_t end = piece.find('\n');
+      const std::string_view part = piece.substr(0, end);
+      // Beyond the bound a line's characters are dropped as they arrive.
+      const std::size_t kept = max_named_point_line + 2;
+      line.append(part.substr(0, kept - std::min(line.size(), kept)));
+      line_open = end == std::string_view::npos;
+      piece.remove_prefix(line_open ? piece.size() : end + 1);
+      if (!line_open) take_line();
     }
   }
+  if (!full && line_open) take_line();  // a last line without its newline
+  if (full)
+    messages += file_name + " line " + std::to_string(number) + ": more than " + std::to_string(max_named_points) +
+                " named points; the first " + std::to_string(max_named_points) + " are kept\n";
+  if (bad_lines > max_named_point_messages)
+    messages += file_name + ": " + std::to_string(bad_lines - max_named_point_messages) + " more bad lines skipped\n";
   return points;
 }

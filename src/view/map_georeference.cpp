@@ -1,25 +1,60 @@
-// UTM zone of a map's centre and the corner of its grid.
+// The UTM zone a map's grid lies in, and the corner of its grid.
 #include "view/map_georeference.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "view/utm_projection.h"
+
+namespace {
+// The zone of a longitude east of Greenwich; off the globe (or not a
+// number) the nearest zone, 1 for NaN.
+int zone_of(double east) {
+  const double zone = std::floor((std::clamp(east, -180.0, 180.0) + 180.0) / 6.0) + 1;
+  return std::isnan(zone) ? 1 : static_cast<int>(std::clamp(zone, 1.0, 60.0));
+}
+}  // namespace
+
+bool map_utm_zone(const MapHeader& m, const GridTransform& t, int& zone, bool& southern) {
+  // 1. The southwest post in degrees, longitude eastward, within -180..180.
+  double rel_lon, rel_lat;
+  grid_to_lonlat(t, m.area_x_min, m.area_y_min, rel_lon, rel_lat);
+  const double east = std::remainder(-(rel_lon + m.lon_origin), 360.0), lat = rel_lat + m.lat_origin;
+  if (!std::isfinite(east) || !(std::fabs(lat) <= 90)) return false;
+  // 2. Near a zone's edge or the equator the fitted post may fall on the
+  // wrong side: each neighbour and hemisphere is tried, the nearest kept.
+  double nearest = utm_zone_match_metres;
+  bool found = false;
+  for (const int step : {0, 1, -1}) {
+    const int candidate = (zone_of(east) - 1 + step + 60) % 60 + 1;
+    for (const bool south : {lat < 0, lat >= 0}) {
+      double x, y;
+      lonlat_to_utm(east, lat, candidate, south, x, y);
+      const double off = std::hypot(x - m.x_first, y - m.y_first);
+      if (off < nearest) {
+        nearest = off;
+        zone = candidate;
+        southern = south;
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
 MapGeoreference map_georeference(const MapHeader& m, const GridTransform& t) {
   MapGeoreference g;
-  // 1. The centre of the grid in internal units, then in degrees.
-  const double centre_x = ((static_cast<double>(m.x_first) + m.x_last) / 2 - m.x_origin) / 10;
-  const double centre_y = ((static_cast<double>(m.y_first) + m.y_last) / 2 - m.y_origin) / 10;
-  double lon, lat;
-  grid_to_lonlat(t, centre_x, centre_y, lon, lat);
-  const double east = -(lon + m.lon_origin);
-  const double north = lat + m.lat_origin;
-  // 2. Zones are 6 degrees wide from 180 W; a centre off the globe (or
-  // not a number) takes the nearest zone, 1 for NaN.
-  const double zone = std::floor((std::clamp(east, -180.0, 180.0) + 180.0) / 6.0) + 1;
-  g.utm_zone = std::isnan(zone) ? 1 : static_cast<int>(std::clamp(zone, 1.0, 60.0));
-  g.southern = north < 0;
+  if (!map_utm_zone(m, t, g.utm_zone, g.southern)) {
+    // A grid in no zone: the zone of its centre, in internal units, then in degrees.
+    const double centre_x = ((static_cast<double>(m.x_first) + m.x_last) / 2 - m.x_origin) / 10;
+    const double centre_y = ((static_cast<double>(m.y_first) + m.y_last) / 2 - m.y_origin) / 10;
+    double lon, lat;
+    grid_to_lonlat(t, centre_x, centre_y, lon, lat);
+    g.utm_zone = zone_of(-(lon + m.lon_origin));
+    g.southern = lat + m.lat_origin < 0;
+  }
   g.epsg = (g.southern ? 32700 : 32600) + g.utm_zone;
-  // 3. The posts are the cells' centres.
+  // The posts are the cells' centres.
   g.west = static_cast<double>(m.x_first) - g.post_spacing / 2;
   g.north = static_cast<double>(m.y_last) + g.post_spacing / 2;
   return g;

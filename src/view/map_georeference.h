@@ -1,7 +1,7 @@
 // Where the map lies on the Earth for GIS use: its UTM zone and the place
-// of its posts in that zone's metres. Owns MapGeoreference; it assumes what
-// the map converters make, a grid whose x and y are UTM easting and northing
-// in the zone of the map's centre.
+// of its posts in that zone's metres. Owns MapGeoreference and the choice of
+// the zone, which the trail converter makes the same way; it assumes what
+// the map converters make, a grid whose x and y are UTM easting and northing.
 #pragma once
 #include "terrain/map_file.h"
 #include "view/view_geometry.h"
@@ -15,7 +15,18 @@ struct MapGeoreference {
   double post_spacing = 30;  // metres: each post the centre of a square cell this wide
 };
 
-// The zone is the one of the map's centre, whose longitude and latitude
-// come from the header's coefficients and origins (longitude positive
-// westward, as the viewer holds it).
+// Farthest the projected southwest post may land from (x_first, y_first)
+// for the zone to count as the map's: the header's conversions are fitted,
+// not exact, but a wrong zone or hemisphere is hundreds of kilometres off.
+constexpr double utm_zone_match_metres = 100;
+
+// The UTM zone and hemisphere the map's grid lies in: of the zone of its
+// southwest post (longitude and latitude from the header's conversions)
+// and the zones either side, in either hemisphere, the one whose projection
+// of that post lands nearest (x_first, y_first), within
+// utm_zone_match_metres. False when none does (a hand-made header), or the
+// post is no place on the Earth.
+bool map_utm_zone(const MapHeader& m, const GridTransform& t, int& zone, bool& southern);
+
+// The zone is map_utm_zone's; for a map in none, that of the map's centre.
 MapGeoreference map_georeference(const MapHeader& m, const GridTransform& t);

@@ -129,3 +129,42 @@ TEST(WriteGeoTiff, FailuresLeaveWhatWasThere) {
     EXPECT_EQ(listing(folder.file("a folder")), "kept ");
   }
 }
+
+// The writer knows its own files again, byte for byte: any other GeoTIFF,
+// or one of its own changed, cut or lengthened, is not one.
+TEST(WriteGeoTiff, KnowsItsOwnFilesAndNoOthers) {
+  ScratchFolder folder;
+  std::string error;
+  ASSERT_TRUE(write_geotiff(folder.file("own.tif"), 3, 2, {1, 0, 1, 0, 1, 0}, {32756, 330000, 6250000, 30}, error));
+  const std::string own = folder.read("own.tif");
+  // The same raster written by GDAL.
+  GDALAllRegister();
+  GDALDataset* copy = GetGDALDriverManager()->GetDriverByName("GTiff")->CreateCopy(
+      folder.file("gdal.tif").c_str(), open_raster(folder.file("own.tif")).get(), false, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(copy);
+  GDALClose(copy);
+  std::string other_epsg = own, wider = own;
+  const std::size_t epsg_at = own.find(std::string("\xf4\x7f", 2));  // 32756 = 0x7ff4, little-endian
+  ASSERT_NE(epsg_at, std::string::npos);
+  other_epsg[epsg_at] = '\xf5';
+  wider[18] = 4;  // the width, with the pixels of 3 x 2
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ours;
+  } cases[] = {
+      {"as written", own, true},
+      {"another zone, still ours", other_epsg, true},
+      {"a pixel cut off", own.substr(0, own.size() - 1), false},
+      {"a byte more", own + "x", false},
+      {"a width that does not fit the pixels", wider, false},
+      {"the header alone", own.substr(0, own.size() - 6), false},
+      {"written by GDAL", folder.read("gdal.tif"), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("t.tif", c.bytes);
+    EXPECT_EQ(is_written_geotiff(folder.file("t.tif")), c.ours);
+  }
+}

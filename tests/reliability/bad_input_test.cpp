@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <fstream>
 #include <map>
 
+#include "output/geotiff_writer.h"
+#include "session/command_line.h"
 #include "support/fuzz_entries.h"
 #include "support/limited_run.h"
 #include "support/map_fixture.h"
@@ -45,6 +48,8 @@ struct Setup {
   void (*after)(const ScratchFolder&, const std::string& console) = nullptr;  // the row's own checks
   Runner runner = Runner::session;
   rlim_t file_size_limit = RLIM_INFINITY;  // bytes, for the built viewer
+  std::vector<std::string> arguments;      // the built viewer's command line
+  std::string errors;                      // what the built viewer writes to standard error
 };
 
 Setup before(bool (*step)(const ScratchFolder&)) {
@@ -57,6 +62,15 @@ Setup program(Runner runner, rlim_t file_size_limit = RLIM_INFINITY) {
   Setup setup;
   setup.runner = runner;
   setup.file_size_limit = file_size_limit;
+  return setup;
+}
+
+Setup command_line(std::vector<std::string> arguments, std::string errors,
+                   void (*after)(const ScratchFolder&, const std::string&)) {
+  Setup setup = program(Runner::program);
+  setup.arguments = std::move(arguments);
+  setup.errors = std::move(errors);
+  setup.after = after;
   return setup;
 }
 
@@ -159,10 +173,11 @@ Outcome run_as_program(const BadInput& row, const ScratchFolder& folder, bool un
   run.folder = folder.path;
   for (const std::string& line : row.typed) run.typed += line + "\n";
   run.file_size_limit = row.setup.file_size_limit;
+  run.arguments = row.setup.arguments;
   run.unprivileged = unprivileged;
   if (row.setup.runner == Runner::tiny_terminal) run.terminal_columns = 2, run.terminal_rows = 1;
   run.run();
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, row.setup.errors);
   return {run.status, run.output};
 }
 
@@ -220,6 +235,16 @@ const std::string fatal_wait = "press enter to exit";
 const std::string prompt = "enter a command:";
 
 std::string good_map() { return flat_map(5, 4).bytes(); }
+
+// A raster of one pixel as "wv" writes them, under the name in the folder.
+bool write_own_raster(const ScratchFolder& f, const std::string& name) {
+  std::string error;
+  return write_geotiff(f.file(name), 1, 1, {1}, {32616, 0, 0, 30}, error);
+}
+
+// A folder name of 74 characters: "wv " and it and "/vis" fill the 81
+// characters of the command buffer, which holds "NAME/vis" of "NAME/vis.tif".
+const std::string long_folder(74, 'd');
 }  // namespace
 
 TEST(BadInput, FilesLinesAndEndsOfInput) {
@@ -360,6 +385,81 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
                    EXPECT_EQ(occurrences(console, "psout was removed"), 1u);
                    EXPECT_EQ(f.read("psout"), "another file");
                  })},
+      // File names of "wv" and "np" come from the whole line; a name that
+      // cannot be the one meant is refused.
+      {"wv name longer than the command buffer", good_map(), "", {"map", "", "wv " + long_folder + "/vis.tif", "sh"},
+       0, long_folder + "/vis.tif: 100.0% of the map seen", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) {
+         mkdir(f.file(long_folder).c_str(), 0755);
+         f.write(long_folder + "/vis", "not to be replaced");
+         return f.exists(long_folder + "/vis");
+       })},
+      {"np name longer than the command buffer", good_map(), "", {"map", "", "np " + long_folder + "/vis.txt", "sh"},
+       0, "2 named points read from " + long_folder + "/vis.txt\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) {
+         mkdir(f.file(long_folder).c_str(), 0755);
+         f.write(long_folder + "/vis", "One\t120\t35\n");
+         f.write(long_folder + "/vis.txt", "One\t120\t35\nTwo\t120.001\t35\n");
+         return f.exists(long_folder + "/vis.txt");
+       })},
+      {"wv name cut by a null byte", good_map(), "", {"map", "", std::string("wv notes\0.tif", 14), "sh"}, 0,
+       "wv: the file name holds a null byte; nothing written\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) { f.write("notes", "my notes"); return true; })},
+      {"np name cut by a null byte", good_map(), "", {"map", "", std::string("np pts\0x", 9), "sh"}, 0,
+       "np: the file name holds a null byte; no named points read\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) { f.write("pts", "One\t120\t35\n"); return true; })},
+      {"wv name holding a newline", good_map(), "", {"map", "", "wv a\nb.tif", "sh"}, 0,
+       "wv: the file name holds a newline; nothing written\n", prompt, Psout::emptied,
+       meanwhile(0, [](const ScratchFolder&) {},
+                 [](const ScratchFolder& f, const std::string&) { EXPECT_FALSE(f.exists("a\nb.tif")); })},
+      {"np name holding a newline", good_map(), "", {"map", "", "np a\nb", "sh"}, 0,
+       "np: the file name holds a newline; no named points read\n", prompt, Psout::emptied},
+      // "wv" replaces only a raster of its own, or makes a new file.
+      {"wv onto a FIFO", good_map(), "", {"map", "", "wv fifo", "sh"}, 0,
+       "can't write fifo: it is not a regular file; give another name\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) { return mkfifo(f.file("fifo").c_str(), 0644) == 0; })},
+      // A null device of the row's own: were the rule broken, a system one
+      // would be replaced for everyone on the machine.
+      {"wv onto a device", good_map(), "", {"map", "", "wv null", "sh"}, 0,
+       "can't write null: it is not a regular file; give another name\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) { return mknod(f.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; })},
+      {"wv onto a folder", good_map(), "", {"map", "", "wv adir", "sh"}, 0,
+       "can't write adir: it is not a regular file; give another name\n", prompt, Psout::emptied},
+      {"wv onto a symbolic link to its own raster", good_map(), "", {"map", "", "wv link.tif", "sh"}, 0,
+       "can't write link.tif: it is a symbolic link; give another name\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) {
+         return write_own_raster(f, "seen.tif") && symlink("seen.tif", f.file("link.tif").c_str()) == 0;
+       })},
+      {"wv onto a file not its own", good_map(), "", {"map", "", "wv notes.tif", "sh"}, 0,
+       "can't write notes.tif: it is not a GeoTIFF written by this viewer; give another name\n", prompt,
+       Psout::emptied, before([](const ScratchFolder& f) { f.write("notes.tif", std::string("II*\0my notes", 12)); return true; })},
+      {"wv onto its own raster cut short", good_map(), "", {"map", "", "wv cut.tif", "sh"}, 0,
+       "can't write cut.tif: it is not a GeoTIFF written by this viewer; give another name\n", prompt,
+       Psout::emptied, before([](const ScratchFolder& f) {
+         if (!write_own_raster(f, "cut.tif")) return false;
+         const std::string bytes = f.read("cut.tif");
+         f.write("cut.tif", bytes.substr(0, bytes.size() - 1));
+         return true;
+       })},
+      {"wv onto its own raster made read-only", good_map(), "", {"map", "", "wv ro.tif", "sh"}, 0,
+       "can't write ro.tif: it is read-only\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) { return write_own_raster(f, "ro.tif") && chmod(f.file("ro.tif").c_str(), 0444) == 0; })},
+      {"wv onto the map", good_map(), "", {"map", "", "wv map", "sh"}, 0,
+       "can't write map: the viewer is reading or writing it\n", prompt, Psout::emptied},
+      {"wv replaces its own raster and an empty file", good_map(), "", {"map", "", "wv own.tif", "wv empty.tif", "sh"}, 0,
+       "own.tif: 100.0% of the map seen, UTM zone ", prompt, Psout::emptied,
+       meanwhile(2,
+                 [](const ScratchFolder& f) {
+                   write_own_raster(f, "own.tif");
+                   f.write("empty.tif", "");
+                 },
+                 [](const ScratchFolder& f, const std::string& console) {
+                   EXPECT_NE(console.find("empty.tif: 100.0% of the map seen"), std::string::npos);
+                   for (const char* name : {"own.tif", "empty.tif"}) {
+                     EXPECT_TRUE(is_written_geotiff(f.file(name))) << name;
+                     EXPECT_GT(f.read(name).size(), 20u) << name;
+                   }
+                 })},
       // Lines of a command file written on another system.
       {"lines ending in a carriage return", good_map(), "3", {"map\r", "trails\r", "sh\r"}, 0,
        "reading map data file map\nreading trail data file \nsouth", prompt, Psout::emptied},
@@ -402,6 +502,11 @@ TEST(BadInput, TheBuiltViewerUnderLimitsAndOnATinyTerminal) {
        "", Psout::untouched, program(Runner::program)},
       {"terminal of 2 x 1 characters", good_map(), "", {"map", "", "v", "sh", "q"}, 0, prompt, "", Psout::emptied,
        program(Runner::tiny_terminal)},
+      // An -e line is one command: shown as two, only the first would run.
+      {"-e holding a newline", good_map(), "", {}, 2, "", "", Psout::untouched,
+       command_line({"-e", "wv a\nb.tif", "map", ""},
+                    "ridgeview: option -e takes one line; give each command its own -e\n" + std::string(usage_text),
+                    [](const ScratchFolder& f, const std::string&) { EXPECT_FALSE(f.exists("a\nb.tif")); })},
   };
   run_rows(rows);
 }
@@ -498,4 +603,42 @@ TEST(BadInput, AnEndlessLineTakesNoMemory) {
   const long short_line = resident_kb(1);
   const long long_line = resident_kb(50);
   EXPECT_LT(long_line - short_line, 10 * 1024) << short_line << " KiB for 1 MB, " << long_line << " for 50 MB";
+}
+
+// Named-points files of any size are read line by line: a sparse file of
+// 256 MB (one line of null bytes) and one of a million points cost the
+// viewer no more memory than a small file, and say what they dropped.
+TEST(BadInput, ANamedPointsFileOfAnySizeTakesNoMemory) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* shows;
+  } cases[] = {
+      {"a small file", [](const std::string& path) { std::ofstream(path) << "Hut\t120\t35\n"; },
+       "1 named points read from points\n"},
+      {"256 MB of null bytes", [](const std::string& path) { std::ofstream{path}; truncate(path.c_str(), 256 << 20); },
+       "points line 1: longer than 4096 characters; line skipped\n0 named points read from points\n"},
+      {"a million points",
+       [](const std::string& path) {
+         std::ofstream points(path);
+         for (int n = 0; n < 1000000; ++n) points << "Hut " << n << "\t120\t35\n";
+       },
+       "points line 10001: more than 10000 named points; the first 10000 are kept\n"
+       "10000 named points read from points\n"},
+  };
+  long small = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("map", good_map());
+    c.make(folder.file("points"));
+    LimitedRun run;
+    run.folder = folder.path;
+    run.typed = "map\n\nnp points\nq\n";
+    run.run();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find(c.shows), std::string::npos) << ends_with(run.output, 300);
+    if (small == 0) small = run.max_resident_kb;
+    EXPECT_LT(run.max_resident_kb - small, 10 * 1024) << small << " KiB for a small file, " << run.max_resident_kb;
+  }
 }

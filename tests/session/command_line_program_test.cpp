@@ -77,6 +77,8 @@ TEST(CommandLineProgram, EachOptionAndBadForm) {
       {{"map", "-o"}, "", 2, {}, "", "ridgeview: option -o needs a file name\n" + usage, Page::kept, Page::absent},
       {{"-o", "pages", "map", "-e"}, "", 2, {}, "", "ridgeview: option -e needs a command\n" + usage, Page::kept,
        Page::absent},
+      {{"-e", "v\n", "map", "none"}, "", 2, {}, "",
+       "ridgeview: option -e takes one line; give each command its own -e\n" + usage, Page::kept, Page::absent},
       {{"-o", "", "map"}, "", 2, {}, "", "ridgeview: option -o needs a file name\n" + usage, Page::kept,
        Page::absent},
       {{"-o", "pages", "map", "none", "more"}, "", 2, {}, "", "ridgeview: too many file names: more\n" + usage,

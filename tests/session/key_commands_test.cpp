@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "support/map_fixture.h"
 #include "support/session_runner.h"
+#include "view/status.h"
 
 namespace {
 // A session on a 60 x 60 flat map (the target 6042 feet from the eye,
@@ -21,7 +23,7 @@ struct KeyedRun {
     run.run(lines);
   }
   std::vector<std::string> keyed(ViewKey key) const {
-    return key_lines(key, run.session.view, run.session.render_mode);
+    return key_lines(key, run.session.view, run.session.map, run.session.render_mode);
   }
   // The text after the label in the last status block.
   std::string last(const std::string& label) const {
@@ -159,5 +161,86 @@ TEST(ViewTitle, ShowsWhatTheStatusShows) {
     EXPECT_EQ(view_title(run.run.session.view, run.run.session.map),
               "ridgeview  viewpoint " + viewpoint + " ft  target " + target + " ft  distance " + distance +
                   " ft  skip " + skip);
+  }
+}
+
+// The keys that move the eye stop short of the target and of ten times the
+// map's diagonal (82,121 feet for this map); the typed "md" alone goes
+// beyond, from where the keys bring the eye back. Each row names the keys
+// that still give lines: f forward, b back, u up, d down, c closer, a
+// farther (away), t the target back.
+TEST(KeyLines, KeysThatMoveTheEyeStopShort) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* distance;
+    const char* given;
+  } cases[] = {
+      {{}, "6042", "fbudcat"},
+      {{"md 0.1"}, "604", "fbudcat"},
+      {{"md 0.1", "md 0.1"}, "60", "budca"},           // 58 feet along the ground, steps of 30
+      {{"md 0.1", "md 0.1", "md 0.5"}, "30", "buda"},  // closer would be 24 feet
+      {{"md 0.1", "md 0.1", "md 0.1"}, "6", "buda"},   // only md goes this near
+      {{"md 10"}, "60429", "fbudcat"},
+      {{"md 10", "md 1.25"}, "75537", "fudct"},        // back, up, farther would pass the bound
+      {{"md 10", "md 10"}, "604297", "fdct"},
+  };
+  const std::pair<char, ViewKey> keys[] = {{'f', ViewKey::forward}, {'b', ViewKey::back},   {'u', ViewKey::up},
+                                           {'d', ViewKey::down},    {'c', ViewKey::closer}, {'a', ViewKey::farther},
+                                           {'t', ViewKey::target_back}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    const KeyedRun run(c.lines);
+    ASSERT_EQ(run.last("distance to target= "), c.distance);
+    std::string given;
+    for (const auto& [letter, key] : keys)
+      if (!run.keyed(key).empty()) given += letter;
+    EXPECT_EQ(given, c.given);
+  }
+}
+
+// A wheel turned on and on, a key held down: the eye stops short each way
+// and stays beside the map; as many notches back undo the notches the
+// wheel gave.
+TEST(KeyLines, AKeyHeldOnAndOnStopsShortAndTheWheelTurnsBack) {
+  ScratchFolder folder;
+  folder.write("map", flat_map(60, 60, 100).bytes());
+  Session s;
+  s.folder = folder.path;
+  session_start(s);
+  session_feed(s, "map");
+  session_feed(s, "none");
+  const auto press = [&s](ViewKey key, int times) {
+    int given = 0;
+    for (int n = 0; n < times; ++n) {
+      const std::vector<std::string> lines = key_lines(key, s.view, s.map, s.render_mode);
+      for (const std::string& line : lines) EXPECT_EQ(session_feed(s, line).printed.find("ERROR"), std::string::npos);
+      given += !lines.empty();
+    }
+    return given;
+  };
+  const double start = target_distance_feet(s.view), farthest = farthest_key_feet(s.view, s.map);
+  struct Hold {
+    const char* name;
+    ViewKey key;
+    bool wheel;              // the opposite notch undoes each one
+    double lowest, highest;  // feet from the target where the eye stops
+  } holds[] = {
+      {"closer", ViewKey::closer, true, nearest_key_feet, nearest_key_feet / 0.8},
+      {"farther", ViewKey::farther, true, farthest / 1.25, farthest},
+      {"forward", ViewKey::forward, false, nearest_key_feet, 2 * nearest_key_feet + 1700},  // the eye is 1672 feet up
+      {"back", ViewKey::back, false, farthest / 1.1, farthest},
+      {"up", ViewKey::up, false, farthest / 1.1, farthest},
+  };
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.name);
+    const int given = press(h.key, 200);
+    const double stopped = target_distance_feet(s.view);
+    EXPECT_GE(stopped, h.lowest - 1);
+    EXPECT_LE(stopped, h.highest);
+    EXPECT_LT(std::fabs(s.view.view_lon), 1.0);  // relative degrees: still beside the map
+    EXPECT_LT(std::fabs(s.view.view_lat), 1.0);
+    if (!h.wheel) continue;
+    EXPECT_EQ(press(h.key == ViewKey::closer ? ViewKey::farther : ViewKey::closer, given), given);
+    EXPECT_NEAR(target_distance_feet(s.view), start, 1);
   }
 }

@@ -239,7 +239,7 @@ std::vector<std::string> lines_for(ViewKey key, const std::vector<std::string>& 
   SessionRun run;
   run.folder.write("map", flat_map(60, 60, 100).bytes());
   run.run(before);
-  return key_lines(key, run.session.view, run.session.render_mode);
+  return key_lines(key, run.session.view, run.session.map, run.session.render_mode);
 }
 
 // Waits until the terminal's screen has not changed for a moment; the screen.

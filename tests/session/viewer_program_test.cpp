@@ -212,3 +212,51 @@ TEST(ViewerProgram, OnASixelTerminalTheOutputHoldsThePictureAsASixelImage) {
   EXPECT_EQ(palette_mismatches(image, picture), 0) << "pixels of the image that differ from the picture";
   EXPECT_NE(output.find(heading, output.find("\x1b\\")), std::string::npos) << "no heading scale after the image";
 }
+
+// A plain read begun on a terminal too small for line editing: the move
+// keys' escape sequences never reach the command, whether the terminal is
+// enlarged before they are typed (line editing is back: the key moves the
+// view) or not (the plain line drops them).
+TEST(ViewerProgram, KeysTypedAfterATinyTerminalsPromptNeverSpoilTheCommand) {
+  if (!program_installed("tmux")) GTEST_SKIP() << "tmux missing";
+  struct Case {
+    const char* name;
+    bool enlarged_before_typing;
+    std::size_t turns;  // "rtl" lines the keys gave
+  } cases[] = {
+      {"enlarged again before the keys", true, 2},
+      {"still tiny when the keys are typed", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("map", flat_map(60, 60, 100).bytes());
+    Terminal terminal(folder.path);
+    ASSERT_TRUE(terminal.started);
+    ASSERT_TRUE(terminal.reach_command_prompt()) << terminal.screen();
+    ASSERT_TRUE(terminal.record_output(folder.file("shown")));
+    // The next prompt, and its read, come while the terminal is 10 x 3.
+    ASSERT_EQ(terminal.tmux("resize-window -t viewer -x 10 -y 3"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    terminal.line("sh");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (c.enlarged_before_typing) {
+      ASSERT_EQ(terminal.tmux("resize-window -t viewer -x 200 -y 60"), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    terminal.keys("M-Left");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    terminal.keys("M-Left");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    terminal.line("sh");
+    ASSERT_EQ(terminal.tmux("resize-window -t viewer -x 200 -y 60"), 0);
+    terminal.line("q");
+    ASSERT_TRUE(terminal.shows("[exit 0]")) << terminal.history();
+    const std::string history = terminal.history();
+    // (A tiny terminal still echoes the keys' sequences itself, and the
+    // pictures drawn over the screen leave the keyed lines only in what
+    // was written.)
+    EXPECT_EQ(occurrences(history, "ERROR, try again"), 0u) << history;
+    EXPECT_EQ(occurrences(folder.read("shown"), "rtl\r\n"), c.turns) << history;
+  }
+}

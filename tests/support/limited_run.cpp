@@ -40,8 +40,10 @@ bool become_unprivileged() {
   unsetenv("WAYLAND_DISPLAY");
   if (r.terminal_columns > 0) setenv("TERM", "xterm", 1);
   char name[] = "ridgeview";
-  char* argv[] = {name, nullptr};
-  fexecve(binary, argv, environ);
+  std::vector<char*> argv = {name};
+  for (const std::string& argument : r.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  fexecve(binary, argv.data(), environ);
   _exit(127);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // A user with no privileges and no files of its own, and another one, for
 // rows about permissions and ownership.
@@ -19,6 +20,7 @@ bool can_run_as_unprivileged_user();
 
 struct LimitedRun {
   std::string folder;                        // where it runs: typed names and psout resolve here
+  std::vector<std::string> arguments;        // its command line after the program's name
   std::string typed;                         // all of standard input; it ends after this
   std::string input_file;                    // or, when given, standard input from this file
   rlim_t file_size_limit = RLIM_INFINITY;    // bytes

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 // "name lon lat" of each point, separated by "; ".
 std::string describe(const std::vector<NamedPoint>& points) {
@@ -16,9 +18,19 @@ std::string describe(const std::vector<NamedPoint>& points) {
   }
   return out;
 }
+
+// The points of a file holding the text.
+std::vector<NamedPoint> load_text(const std::string& text, std::string& messages) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::rewind(file);
+  std::vector<NamedPoint> points = load_named_points(file, "pts", messages);
+  std::fclose(file);
+  return points;
+}
 }  // namespace
 
-TEST(ParseNamedPoints, LinesGoodAndBad) {
+TEST(LoadNamedPoints, LinesGoodAndBad) {
   struct Case {
     const char* name;
     const char* text;
@@ -62,7 +74,46 @@ TEST(ParseNamedPoints, LinesGoodAndBad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string messages;
-    EXPECT_EQ(describe(parse_named_points(c.text, "pts", messages)), c.points);
+    EXPECT_EQ(describe(load_text(c.text, messages)), c.points);
     EXPECT_EQ(messages, c.messages);
   }
+}
+
+// What a file can cost is bounded: the longest line looked at, the points
+// kept, the bad lines named one by one.
+TEST(LoadNamedPoints, BoundsOnLinesPointsAndMessages) {
+  const std::string point = "\t84.2\t36.6";
+  const std::string longest_name(max_named_point_line - point.size(), 'n');
+  std::string many_points, many_bad_lines;
+  for (std::size_t n = 0; n <= max_named_points; ++n) many_points += "P" + std::to_string(n) + point + "\n";
+  for (int n = 0; n < max_named_point_messages + 5; ++n) many_bad_lines += "bad\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t points;
+    std::string last_message;  // "" for none
+  } cases[] = {
+      {"the longest line, with a carriage return", longest_name + point + "\r\n", 1, ""},
+      {"a character more", longest_name + "n" + point + "\nB" + point, 1,
+       "pts line 1: longer than 4096 characters; line skipped\n"},
+      {"a carriage return inside a longer line", longest_name + point + "\r9\nB" + point, 1,
+       "pts line 1: longer than 4096 characters; line skipped\n"},
+      {"a long last line without its line end", "A" + point + "\n" + std::string(100000, 'x'), 1,
+       "pts line 2: longer than 4096 characters; line skipped\n"},
+      {"one point too many", many_points, max_named_points,
+       "pts line 10001: more than 10000 named points; the first 10000 are kept\n"},
+      {"exactly the points kept", many_points.substr(0, many_points.rfind("P10000")), max_named_points, ""},
+      {"more bad lines than are named", many_bad_lines + "G" + point, 1, "pts: 5 more bad lines skipped\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string messages;
+    const std::vector<NamedPoint> points = load_text(c.text, messages);
+    EXPECT_EQ(points.size(), c.points);
+    const std::size_t last = messages.rfind('\n', messages.size() - (messages.empty() ? 0 : 2));
+    EXPECT_EQ(messages.substr(last == std::string::npos ? 0 : last + 1), c.last_message);
+  }
+  std::string messages;
+  load_text(many_bad_lines, messages);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), max_named_point_messages + 1);
 }

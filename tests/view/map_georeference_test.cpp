@@ -1,12 +1,14 @@
-// The UTM zone of a map from its centre's longitude and latitude, and the
-// corner of its cells, on hand-made headers and on the bundled example.
+// The UTM zone of a map whose grid lies in no zone (hand-made headers):
+// that of its centre's longitude and latitude; the corner of its cells; and
+// the bundled example, whose grid is in its zone. Maps the map maker made at
+// zone edges are the converters' tests' (tools/tests/utm_zone_test.cpp).
 #include "view/map_georeference.h"
 
 #include <gtest/gtest.h>
 
 #include "support/example_session.h"
 
-TEST(MapGeoreference, ZoneOfTheCentre) {
+TEST(MapGeoreference, AGridInNoZoneTakesTheZoneOfItsCentre) {
   // A 10 x 10 km map whose relative longitude and latitude are zero at its
   // south-west corner and grow 0.1 degree across it (longitude westward).
   struct Case {

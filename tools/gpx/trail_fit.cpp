@@ -12,6 +12,7 @@
 #include "common/map_data_file.h"
 #include "terrain/terrain_grid.h"
 #include "trails/trail_store.h"
+#include "view/map_georeference.h"
 #include "view/view_geometry.h"
 
 long long trail_store_capacity(const MapHeader& map) {
@@ -244,25 +245,9 @@ long long trail_store_words(const MapHeader& map, const std::vector<GpxTrail>& t
 }
 
 bool map_utm_frame(const MapHeader& map, UtmFrame& frame) {
-  const GridTransform t = grid_transform_of(map);
-  double rel_lon, rel_lat;
-  grid_to_lonlat(t, map.area_x_min, map.area_y_min, rel_lon, rel_lat);
-  const double lon = -(rel_lon + map.lon_origin), lat = rel_lat + map.lat_origin;
-  if (!std::isfinite(lon) || !std::isfinite(lat)) return false;
-  const int zone = utm_zone_of(std::remainder(lon, 360.0));
-  for (int step : {0, 1, -1}) {
-    const int z = (zone - 1 + step + 60) % 60 + 1;
-    UtmFrame candidate;
-    if (!make_utm_frame(z, lat < 0, candidate)) continue;
-    std::vector<double> x = {lon}, y = {lat};
-    std::vector<int> ok;
-    to_utm(candidate, x, y, ok);
-    if (ok[0] && std::hypot(x[0] - map.x_first, y[0] - map.y_first) < 100) {
-      frame = candidate;
-      return true;
-    }
-  }
-  return false;
+  int zone = 0;
+  bool southern = false;
+  return map_utm_zone(map, grid_transform_of(map), zone, southern) && make_utm_frame(zone, southern, frame);
 }
 
 bool fit_trails(const MapHeader& map, const UtmFrame* frame, const std::vector<GpxTrail>& trails,

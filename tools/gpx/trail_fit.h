@@ -54,7 +54,6 @@ struct TrailFit {
 bool fit_trails(const MapHeader& map, const UtmFrame* frame, const std::vector<GpxTrail>& trails,
                 TrailFit& fit);
 
-// The UTM frame the map's grid lies in: the zone of its centre or a
-// neighbour, whichever places the southwest post at (x_first, y_first)
-// within 100 m. False when none does.
+// The UTM frame the map's grid lies in, the zone the viewer's raster
+// names too (view/map_georeference.h). False when it lies in none.
 bool map_utm_frame(const MapHeader& map, UtmFrame& frame);
