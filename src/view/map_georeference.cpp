@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/utm_projection.h"
+#include "terrain/utm.h"
 
 namespace {
 // The zone of a longitude east of Greenwich; off the globe (or not a
@@ -29,7 +29,7 @@ bool map_utm_zone(const MapHeader& m, const GridTransform& t, int& zone, bool& s
     const int candidate = (zone_of(east) - 1 + step + 60) % 60 + 1;
     for (const bool south : {lat < 0, lat >= 0}) {
       double x, y;
-      lonlat_to_utm(east, lat, candidate, south, x, y);
+      utm_of_lonlat(candidate, south, east, lat, x, y);
       const double off = std::hypot(x - m.x_first, y - m.y_first);
       if (off < nearest) {
         nearest = off;

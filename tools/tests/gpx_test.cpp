@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "common/map_data_file.h"
 #include "gpx/gpx_trails.h"
@@ -358,8 +359,10 @@ TEST(GpxTrails, EveryNamedPointWrittenIsReadBack) {
       << err;
 
   std::string messages;
-  const std::vector<NamedPoint> read =
-      parse_named_points(r.folder.read("walk.points"), "walk.points", messages);
+  std::FILE* points = std::fopen(r.folder.file("walk.points").c_str(), "r");
+  ASSERT_NE(points, nullptr);
+  const std::vector<NamedPoint> read = load_named_points(points, "walk.points", messages);
+  std::fclose(points);
   EXPECT_EQ(messages, "");
   std::size_t at = 0;
   for (const Case& c : cases) {

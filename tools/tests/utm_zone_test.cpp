@@ -11,9 +11,9 @@
 #include "mkmap/make_map.h"
 #include "tests/geo_fixture.h"
 #include "view/map_georeference.h"
-#include "view/utm_projection.h"
+#include "terrain/utm.h"
 
-// Eastings and northings agree with OGR's to well under a millimetre, in
+// The series' eastings and northings agree with OGR's to well under a millimetre, in
 // the point's zone, in the zones either side, and across the equator.
 TEST(UtmProjection, AgreesWithOgr) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(UtmProjection, AgreesWithOgr) {
     to_utm(frame, x, y, ok);
     ASSERT_TRUE(ok[0]);
     double easting, northing;
-    lonlat_to_utm(c.lon, c.lat, c.zone, c.southern, easting, northing);
+    utm_of_lonlat(c.zone, c.southern, c.lon, c.lat, easting, northing);
     EXPECT_NEAR(easting, x[0], 1e-4);
     EXPECT_NEAR(northing, y[0], 1e-4);
   }
