@@ -7,14 +7,35 @@
 #include <cstdio>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
+#include "trails/profile_text.h"
+#include "trails/trail_index.h"
 #include "trails/trail_store.h"
 #include "view/view_geometry.h"
 
+namespace {
+constexpr char name_comment[] = " name: ";  // after the ';'
+constexpr std::size_t name_comment_size = sizeof name_comment - 1;
+
+// The comment's text after its ';' as a trail's name, or false when it is
+// not a name comment. `comment` holds at most the prefix and the limit.
+bool comment_name(const std::string& comment, std::string& name) {
+  if (comment.compare(0, name_comment_size, name_comment) != 0) return false;
+  std::string text = comment.substr(name_comment_size);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  text = utf8_prefix(text, trail_name_limit);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  name = text;
+  return true;
+}
+}  // namespace
+
 // Characters are taken without the stream's lock: the viewer has one thread.
-i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text) {
+i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text, std::string* trail_name) {
   // 1.-2. Sign and separators up to the first digit.
   bool negative = false;
   int c = getc_unlocked(f);
@@ -26,9 +47,13 @@ i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text) {
     }
     if (c >= '0' && c <= '9') break;
     if (c == ';') {
-      // The end of the file inside a comment is the end of the file.
-      do c = getc_unlocked(f);
-      while (c != '\n' && c != EOF);
+      // The end of the file inside a comment is the end of the file. Of a
+      // comment, no more is kept than a name can use.
+      std::string comment;
+      const std::size_t keep = trail_name ? name_comment_size + trail_name_limit + 1 : 0;
+      for (c = getc_unlocked(f); c != '\n' && c != EOF; c = getc_unlocked(f))
+        if (comment.size() < keep) comment += static_cast<char>(c);
+      if (trail_name) comment_name(comment, *trail_name);
       if (c == EOF) continue;
     } else if (c == '-') {
       negative = true;
@@ -57,7 +82,9 @@ struct TrailReader {
   const GridTransform& transform;
   i16& trails_present;
   TextSink& text;
-  i32 next_number() { return read_trail_number(file, trails_present, text); }
+  TrailIndex* index;        // where each trail starts; nullptr: not kept
+  std::string pending_name;  // the name comment before the trail start being read
+  i32 next_number() { return read_trail_number(file, trails_present, text, index ? &pending_name : nullptr); }
 };
 
 enum class Step { expect_trail, seek, keep, inside, outside, end_of_trail, finish };
@@ -132,8 +159,9 @@ StoredPoint locate(const FarArena& arena, const MapHeader& m, double x, double y
 }  // namespace
 
 void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const TerrainGrid& grid,
-                     const MapHeader& map, const GridTransform& transform, i16& trails_present, TextSink& text) {
-  TrailReader r{f, store, arena, map, transform, trails_present, text};
+                     const MapHeader& map, const GridTransform& transform, i16& trails_present, TextSink& text,
+                     TrailIndex* index) {
+  TrailReader r{f, store, arena, map, transform, trails_present, text, index, {}};
   // Set-up: the store begins directly behind the grid.
   text.write("reading trail data file \n");
   store.trail_start = grid.grid_last == 0 ? arena.arena_base : grid.grid_last + 2;
@@ -156,7 +184,10 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
   while (step != Step::finish) {
     switch (step) {
       case Step::expect_trail: {
+        // Only a name comment between the last trail's end and this start names it.
+        r.pending_name.clear();
         const i32 n = r.next_number();
+        const i32 first_word = store.trail_cursor;
         if (n == 3) {
           store_words(r, {0});
           step = Step::finish;
@@ -167,6 +198,7 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
         } else if (!store_words(r, {1})) {
           step = Step::finish;
         } else {
+          if (index) index->trails.push_back({first_word, r.pending_name});
           trail_colour = wrap16(r.next_number());
           step = store_words(r, {trail_colour}) ? Step::seek : Step::finish;
         }

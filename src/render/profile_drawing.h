@@ -1,0 +1,42 @@
+// The drawing of a trail's height profile: distance in miles along x, height
+// in feet up, each axis with labelled ticks, the profile in the trail's
+// colour with its gaps left open, the steepest stretch marked, and the lines
+// that sum up the walk across the top. A drawing like the others: on the
+// picture or, for "ps", on the page, only through the plot device.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "output/plot_device.h"
+#include "trails/trail_profile.h"
+
+// Where the profile lies on the frame, in pixels (y down).
+struct ProfileFrame {
+  int left = 80, right = 616;   // the distance axis
+  int top = 72, bottom = 424;   // the height axis, below the three text rows and the "ft"
+};
+
+// The axes' ranges: distance in miles from 0, height in feet with a margin
+// above and below the trail's, and the tick steps of both.
+struct ProfileScale {
+  double miles = 0;                 // right end of the distance axis
+  double low_feet = 0, high_feet = 0;
+  double mile_step = 0, foot_step = 0;
+};
+ProfileScale profile_scale(const TrailProfile& profile);
+
+// A round step (1, 2 or 5 times a power of ten) that cuts `range` into at
+// most `most` parts.
+double tick_step(double range, int most);
+
+// Characters of a text line that fit on the frame, a cell's margin left.
+constexpr int profile_text_columns = 78;
+
+// Colours of what is not the trail.
+constexpr int profile_axis_colour = 7;       // light grey: axes, ticks, gaps
+constexpr int profile_steepest_colour = 12;  // light red: the steepest stretch
+constexpr int profile_steepest_colour_on_red = 9;  // light blue, for a trail that is itself light red
+
+// Draws the profile with its figures and the lines to show above it.
+void draw_profile(PlotDevice& plot, const TrailProfile& profile, const ProfileFigures& figures,
+                  const std::vector<std::string>& lines);
