@@ -29,13 +29,14 @@ void text(PlotDevice& plot, int x, int y, const std::string& words, int mark_x, 
              words);
 }
 
-// "0.5", "1", "1.25": as many decimals as the step needs.
+// "0", "0.5", "1.25": as many decimals as the step needs.
 std::string tick_text(double value, double step) {
   int decimals = 0;
   while (decimals < 6 && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
     ++decimals;
   char out[64];
-  std::snprintf(out, sizeof out, "%.*f", decimals, std::fabs(value) < step / 2 ? 0.0 : value);
+  if (std::fabs(value) < step / 2) return "0";
+  std::snprintf(out, sizeof out, "%.*f", decimals, value);
   return out;
 }
 
@@ -50,6 +51,31 @@ struct Mapping {
   double y_m(double metres) const { return y(metres / metres_per_foot); }
 };
 }  // namespace
+
+std::vector<std::string> text_rows(const std::vector<std::string>& lines, std::size_t columns) {
+  std::vector<std::string> rows;
+  for (std::string rest : lines) {
+    if (!rest.empty() && rest.back() == '\n') rest.pop_back();
+    std::string indent;
+    while (indent.size() + rest.size() > columns && columns > indent.size() + 1) {
+      // After a comma or a colon if one lets the row fit, else at a blank.
+      const std::size_t room = columns - indent.size();
+      std::size_t cut = 0, blank_cut = 0;
+      for (std::size_t k = 1; k <= room && k < rest.size(); ++k) {
+        if (rest[k] != ' ') continue;
+        blank_cut = k;
+        if (rest[k - 1] == ',' || rest[k - 1] == ':') cut = k;
+      }
+      if (cut == 0) cut = blank_cut > 0 ? blank_cut : room;
+      rows.push_back(indent + rest.substr(0, cut));
+      rest.erase(0, cut);
+      while (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());
+      indent = "  ";
+    }
+    rows.push_back(indent + rest);
+  }
+  return rows;
+}
 
 double tick_step(double range, int most) {
   if (!(range > 0) || !std::isfinite(range)) return 1;
@@ -98,11 +124,9 @@ void draw_profile(PlotDevice& plot, const TrailProfile& profile, const ProfileFi
   // 2. The texts: the lines that sum up the walk, one text row each from the
   // top, and the tick labels below and left of the axes. Their marks lie on
   // the axes and ticks, which are drawn over them.
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    std::string words = lines[k];
-    if (!words.empty() && words.back() == '\n') words.pop_back();
-    text(plot, cell_width, static_cast<int>(k) * cell_height, words, frame.left, frame.top);
-  }
+  const std::vector<std::string> rows = text_rows(lines, static_cast<std::size_t>(profile_text_columns));
+  for (std::size_t k = 0; k < rows.size() && k < static_cast<std::size_t>(profile_text_rows); ++k)
+    text(plot, cell_width, static_cast<int>(k) * cell_height, rows[k], frame.left, frame.top);
   for (std::size_t k = 0; k < mile_ticks.size(); ++k) {
     const int x = mile_ticks[k], width = static_cast<int>(mile_labels[k].size()) * cell_width;
     text(plot, x - width / 2, frame.bottom + 8, mile_labels[k], x, frame.bottom);

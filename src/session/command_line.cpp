@@ -36,7 +36,8 @@ const char* const help_text =
     "  md N       multiply the viewpoint's distance from the target by N (0.1 to 10)\n"
     "  lb         summit labels on or off    pr N     summits from N feet prominence\n"
     "  np FILE    read named points          map      map of what the eye sees\n"
-    "  wv FILE    write what the eye sees as a GeoTIFF (1 visible, 0 hidden)\n";
+    "  wv FILE    write what the eye sees as a GeoTIFF (1 visible, 0 hidden)\n"
+    "  tp N [FILE] trail N's climb (3 m hysteresis), time, profile drawn or as CSV\n";
 
 const char* const version_text = "ridgeview " RIDGEVIEW_VERSION "\n";
 

@@ -144,14 +144,5 @@ void draw_profile_view(Session& s) {
   const int number = s.profile_trail;
   if (!read_trail_profile(s.arena, s.trails, s.trail_index, number, profile) || profile.points.size() < 2) return;
   const ProfileFigures figures = profile_figures(profile);
-  // On the drawing the first line keeps to the frame's width: a long name
-  // is shortened, or left out when even a few letters of it do not fit.
-  std::string name = trail_name(s, number);
-  const std::size_t columns = static_cast<std::size_t>(profile_text_columns);
-  const std::size_t length = profile_first_line(number, name, figures).size() - 1;  // without its newline
-  if (length > columns) {
-    const std::size_t excess = length - columns + 3;  // "..." replaces the cut
-    name = excess + 4 <= name.size() ? utf8_prefix(name, name.size() - excess) + "..." : "";
-  }
-  draw_profile(s.plot, profile, figures, profile_lines(number, name, figures));
+  draw_profile(s.plot, profile, figures, profile_lines(number, trail_name(s, number), figures));
 }

@@ -20,12 +20,6 @@ std::string hours_minutes(double hours) {
 }
 }  // namespace
 
-std::string utf8_prefix(const std::string& text, std::size_t size) {
-  if (size >= text.size()) return text;
-  while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xc0) == 0x80) --size;
-  return text.substr(0, size);
-}
-
 std::string grouped(double value) {
   const long whole = nearest(value);
   std::string digits = std::to_string(whole < 0 ? -whole : whole);

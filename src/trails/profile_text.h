@@ -12,10 +12,6 @@ std::string profile_first_line(int number, const std::string& name, const Profil
 // The three lines, each ending in a newline.
 std::vector<std::string> profile_lines(int number, const std::string& name, const ProfileFigures& f);
 
-// The first bytes of UTF-8 text, at most `size` of them, cut where no
-// character is split.
-std::string utf8_prefix(const std::string& text, std::size_t size);
-
 // Whole numbers with a comma between thousands: 1,214.
 std::string grouped(double value);
 

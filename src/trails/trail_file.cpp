@@ -11,7 +11,6 @@
 
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
-#include "trails/profile_text.h"
 #include "trails/trail_index.h"
 #include "trails/trail_store.h"
 #include "view/view_geometry.h"
@@ -19,6 +18,14 @@
 namespace {
 constexpr char name_comment[] = " name: ";  // after the ';'
 constexpr std::size_t name_comment_size = sizeof name_comment - 1;
+
+// The first bytes of UTF-8 text, at most `size` of them, cut where no
+// character is split.
+std::string utf8_prefix(const std::string& text, std::size_t size) {
+  if (size >= text.size()) return text;
+  while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xc0) == 0x80) --size;
+  return text.substr(0, size);
+}
 
 // The comment's text after its ';' as a trail's name, or false when it is
 // not a name comment. `comment` holds at most the prefix and the limit.
