@@ -1,6 +1,7 @@
 // Trail data file reader: the number scanner and the small state machine
 // over its numbers (expect a trail, seek the area, inside, outside). Writes
-// only through the trail store and never past the end of the region.
+// only through the trail store and never past the end of the region, and
+// notes each trail's start and name in the trail index.
 #include "trails/trail_file.h"
 
 #include <algorithm>
@@ -27,17 +28,17 @@ std::string utf8_prefix(const std::string& text, std::size_t size) {
   return text.substr(0, size);
 }
 
-// The comment's text after its ';' as a trail's name, or false when it is
-// not a name comment. `comment` holds at most the prefix and the limit.
-bool comment_name(const std::string& comment, std::string& name) {
-  if (comment.compare(0, name_comment_size, name_comment) != 0) return false;
+// A name comment's text after its ';' as a trail's name; any other
+// comment leaves the name alone. `comment` holds at most the prefix and
+// one byte past the limit.
+void take_comment_name(const std::string& comment, std::string& name) {
+  if (comment.compare(0, name_comment_size, name_comment) != 0) return;
   std::string text = comment.substr(name_comment_size);
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   text = utf8_prefix(text, trail_name_limit);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   name = text;
-  return true;
 }
 }  // namespace
 
@@ -60,7 +61,7 @@ i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text, std::st
       const std::size_t keep = trail_name ? name_comment_size + trail_name_limit + 1 : 0;
       for (c = getc_unlocked(f); c != '\n' && c != EOF; c = getc_unlocked(f))
         if (comment.size() < keep) comment += static_cast<char>(c);
-      if (trail_name) comment_name(comment, *trail_name);
+      if (trail_name) take_comment_name(comment, *trail_name);
       if (c == EOF) continue;
     } else if (c == '-') {
       negative = true;
