@@ -50,14 +50,17 @@ MapFixture ramp() {
   return m;
 }
 
-// The trail file's point on post (column, row); columns of 50 and more lie
-// east of the map.
-std::string post(int column, int row) {
+// The trail file's point `east` and `north` map units from the map's
+// south-west corner (flat_map: 1e-4 degrees a tenth of them).
+std::string place(double east, double north) {
   char text[48];
-  std::snprintf(text, sizeof text, "%ld %ld ", -std::lround((30 * column + 0.5) * 10),
-                std::lround((30 * row + 0.5) * 10));
+  std::snprintf(text, sizeof text, "%ld %ld ", -std::lround(east * 10), std::lround(north * 10));
   return text;
 }
+
+// The point on post (column, row), half a map unit past it so that it is
+// stored on the post; columns of 50 and more lie east of the map.
+std::string post(int column, int row) { return place(30 * column + 0.5, 30 * row + 0.5); }
 
 // Trail 1 climbs row 2 from column 1 to 20, leaves the map eastward and
 // comes back at column 30 of row 10, walking west to column 25; trail 2 has
@@ -310,5 +313,58 @@ TEST(ProfileCommands, LongNameWrapsOnTheDrawing) {
     const std::size_t at = psout.find(row, from);
     EXPECT_NE(at, std::string::npos) << row;
     from = at == std::string::npos ? from : at;
+  }
+}
+
+// Odd maps and trails: each trail with a profile gets its lines, its drawing
+// and a page that Ghostscript renders; the others a line, and the session
+// answers every command.
+TEST(ProfileCommands, OddMapsAndTrailsDrawAndRender) {
+  ASSERT_EQ(std::system("command -v gs >/dev/null 2>&1"), 0) << "Ghostscript missing: run scripts/deps test";
+  auto level = [] { return flat_map(40, 40, 500); };
+  auto tiny = [] { return flat_map(2, 2, 300); };
+  struct Case {
+    const char* name;
+    MapFixture map;
+    std::string trails;
+    int profiles;  // trails with a profile
+  } cases[] = {
+      {"level ground: the height range is the margin alone", level(), "1 14 " + post(1, 1) + post(30, 30) + "2 3", 1},
+      {"two points on one spot: a trail of no length", level(), "1 15 " + post(3, 3) + post(3, 3) + "2 3", 1},
+      {"a 2 x 2 map", tiny(), "1 9 " + place(5.5, 5.5) + place(25.5, 20.5) + place(10.5, 29.5) + "2 3", 1},
+      {"many pieces of one point each", ramp(),
+       "1 12 " + post(5, 5) + post(60, 5) + post(6, 6) + post(60, 6) + post(7, 7) + post(60, 7) + "2 3", 1},
+      {"the steepest mark on a light red trail", ramp(), "1 12 " + post(1, 1) + post(20, 1) + "2 3", 1},
+      {"trails of no point and of one point", ramp(), "1 9 " + post(70, 70) + "2 1 9 " + post(2, 2) + "2 3", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("map", c.map.bytes());
+    folder.write("trails", c.trails);
+    Session s;
+    s.folder = folder.path;
+    session_start(s);
+    session_feed(s, "map");
+    session_feed(s, "trails");
+    ASSERT_EQ(s.trails_present, 1);
+    int pages = 0;
+    for (int n = 1; n <= static_cast<int>(s.trail_index.trails.size()); ++n) {
+      const SessionStep step = session_feed(s, "tp " + std::to_string(n));
+      if (s.render_mode == 4 && s.profile_trail == n) {
+        EXPECT_FALSE(has(step.printed, "enter a command:")) << step.printed;
+        EXPECT_TRUE(has(step.printed, "walking time ")) << step.printed;
+        EXPECT_TRUE(has(session_feed(s, "ps").printed, "enter a command:"));
+        ++pages;
+      } else {
+        EXPECT_TRUE(has(step.printed, "has no profile")) << step.printed;
+      }
+    }
+    EXPECT_EQ(pages, c.profiles);
+    s.ps_file.reset();  // flushed and closed
+    const std::string psout = folder.read("psout");
+    EXPECT_EQ(psout_problem(psout), "");
+    EXPECT_EQ(psout_page_count(psout), pages);
+    EXPECT_EQ(ghostscript_problem(folder.file("psout")), "");
   }
 }
