@@ -177,6 +177,9 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
 
   i16 trail_colour = 0;
   double x = 0, y = 0;  // the point in hand, grid plane
+  // For the index: the current piece holds a point, and the trail has been
+  // off the map since its last one without a new piece being opened.
+  bool piece_has_point = false, left_in_piece = false;
   Step step = Step::expect_trail;
   // After a point was read: the step its outcome leads to.
   auto after_point = [](PointRead read, Step on_inside, Step on_outside) {
@@ -206,15 +209,19 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
         } else if (!store_words(r, {1})) {
           step = Step::finish;
         } else {
-          if (index) index->trails.push_back({first_word, r.pending_name});
+          if (index) index->trails.push_back({first_word, r.pending_name, {}});
+          piece_has_point = left_in_piece = false;
           trail_colour = wrap16(r.next_number());
           step = store_words(r, {trail_colour}) ? Step::seek : Step::finish;
         }
         break;
       }
-      case Step::seek:
-        step = after_point(read_point(r, x, y), Step::keep, Step::seek);
+      case Step::seek: {
+        const PointRead read = read_point(r, x, y);
+        if (read == PointRead::outside && piece_has_point) left_in_piece = true;
+        step = after_point(read, Step::keep, Step::seek);
         break;
+      }
       case Step::keep: {
         const StoredPoint p = locate(arena, map, x, y);
         // 6. Points on or next to the west and south edges, and ground below
@@ -226,7 +233,15 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
         // An X word of 2 would read as the end of the piece: the point is
         // moved one map unit east.
         const i16 x_word = p.x == 2 ? i16{3} : p.x;
-        step = store_words(r, {x_word, p.y, p.z}) ? Step::inside : Step::finish;
+        const i32 x_address = store.trail_cursor;
+        if (!store_words(r, {x_word, p.y, p.z})) {
+          step = Step::finish;
+          break;
+        }
+        if (index && left_in_piece) index->trails.back().gaps.push_back(x_address);
+        piece_has_point = true;
+        left_in_piece = false;
+        step = Step::inside;
         break;
       }
       case Step::inside:
@@ -236,7 +251,10 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
         const PointRead read = read_point(r, x, y);
         step = after_point(read, Step::keep, Step::outside);
         // Back in the area: close the piece that left and open a new one.
-        if (read == PointRead::inside && !store_words(r, {2, 1, trail_colour})) step = Step::finish;
+        if (read == PointRead::inside) {
+          if (!store_words(r, {2, 1, trail_colour})) step = Step::finish;
+          piece_has_point = false;
+        }
         break;
       }
       case Step::end_of_trail:

@@ -12,6 +12,10 @@
 struct TrailEntry {
   i32 first_word = 0;  // linear address of the trail's first piece-start word
   std::string name;    // from a "; name: ..." comment before the trail, "" without one
+  // Linear addresses, ascending, of the X words of points that follow a
+  // stretch off the map inside one piece: when the point before the trail
+  // left the map was dropped, the reader opens no new piece on its return.
+  std::vector<i32> gaps;
 };
 
 struct TrailIndex {

@@ -20,6 +20,8 @@ bool read_trail_profile(const FarArena& arena, TrailStore& store, const TrailInd
   const bool last = at + 1 == index.trails.size();
   const i32 end = last ? arena.arena_end : index.trails[at + 1].first_word;
   store.trail_cursor = index.trails[at].first_word;
+  const std::vector<i32>& gaps = index.trails[at].gaps;
+  std::size_t next_gap = 0;  // the first of gaps not yet passed
   auto word = [&](i16& w) {
     if (store.trail_cursor < store.trail_start || store.trail_cursor >= end) return false;
     w = trail_get(arena, store);
@@ -37,6 +39,7 @@ bool read_trail_profile(const FarArena& arena, TrailStore& store, const TrailInd
     // 2. Its points up to the piece end; the distance runs on across the gap.
     for (bool first_point = true;; first_point = false) {
       i16 x, y, z;
+      const i32 x_address = store.trail_cursor;
       if (!word(x)) return false;
       if (x == 2) break;
       if (!word(y) || !word(z) || x <= 0 || y <= 0 || z <= 0) return false;
@@ -44,7 +47,10 @@ bool read_trail_profile(const FarArena& arena, TrailStore& store, const TrailInd
       p.x = x;
       p.y = y;
       p.height_m = z;
-      p.after_gap = first_point && !profile.points.empty();
+      // A new piece, or a return to the map the reader noted inside a piece.
+      const bool noted = next_gap < gaps.size() && gaps[next_gap] == x_address;
+      if (noted) ++next_gap;
+      p.after_gap = !profile.points.empty() && (first_point || noted);
       if (!profile.points.empty()) {
         const ProfilePoint& before = profile.points.back();
         p.distance_m = before.distance_m + (p.after_gap ? 0.0 : std::hypot(x - before.x, y - before.y));

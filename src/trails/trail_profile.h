@@ -18,7 +18,7 @@ struct ProfilePoint {
   double distance_m = 0;  // walked on the map from the trail's first point; a gap adds nothing
   double height_m = 0;    // the ground under the point, as the store holds it
   i16 x = 0, y = 0;       // store words: metres east and north of the first grid column and row
-  bool after_gap = false; // first point of a piece other than the first: the trail left the map before it
+  bool after_gap = false; // the trail was off the map before it: a later piece's first point, or a return the index notes
 };
 
 struct TrailProfile {

@@ -203,10 +203,15 @@ TEST(TrailProfile, TrailsReadFromTheStoreWithTheirNames) {
                "; name: \t Tab\tand blanks  \n1 12 " + post(70, 70) + "2\n"
                "; name: " + long_name + "\n; name: the later one wins\n1 14 ; name: too late\n" +
                post(5, 5) + "2\n"
-               "; name: " + long_name + "\n1 15 " + post(6, 6) + "2\n3\n");
+               "; name: " + long_name + "\n1 15 " + post(6, 6) + "2\n"
+               // A point dropped (on the south edge) just before the trail
+               // leaves: the reader opens no new piece when it comes back.
+               "1 9 " + post(3, 3) + post(4, 0) + post(60, 3) + post(10, 10) + post(11, 10) + "2\n"
+               // A dropped point with the trail staying on the map: no gap.
+               "1 9 " + post(3, 3) + post(4, 0) + post(5, 3) + "2\n3\n");
   ASSERT_EQ(r.session.trails_present, 1);
   const TrailIndex& index = r.session.trail_index;
-  ASSERT_EQ(index.trails.size(), 5u);
+  ASSERT_EQ(index.trails.size(), 7u);
   const char* names[] = {"Ridge path", "", "  Tab and blanks", "the later one wins", nullptr};
   for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(index.trails[k].name, names[k]) << k;
   EXPECT_EQ(index.trails[4].name, std::string(trail_name_limit, 'x'));
@@ -215,7 +220,9 @@ TEST(TrailProfile, TrailsReadFromTheStoreWithTheirNames) {
   EXPECT_EQ(r.profile_text(2), "colour 10 0:109 120:109");
   EXPECT_EQ(r.profile_text(3), "colour 12");
   EXPECT_EQ(r.profile_text(4), "colour 14 0:115");
-  for (const int past : {0, 6, -1}) EXPECT_EQ(r.profile_text(past), "unreadable") << past;
+  EXPECT_EQ(r.profile_text(6), "colour 9 0:109 | 0:130 30:133");
+  EXPECT_EQ(r.profile_text(7), "colour 9 0:109 60:115");
+  for (const int past : {0, 8, -1}) EXPECT_EQ(r.profile_text(past), "unreadable") << past;
 
   // The climb from column 1 to column 4: 9 m over 90 m.
   TrailProfile p;
