@@ -32,7 +32,8 @@ void text(PlotDevice& plot, int x, int y, const std::string& words, int mark_x, 
 // "0", "0.5", "1.25": as many decimals as the step needs.
 std::string tick_text(double value, double step) {
   int decimals = 0;
-  while (decimals < 6 && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
+  while (decimals < 6 &&
+         std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
     ++decimals;
   char out[64];
   if (std::fabs(value) < step / 2) return "0";
@@ -170,8 +171,8 @@ void draw_profile(PlotDevice& plot, const TrailProfile& profile, const ProfileFi
   // 6. The steepest stretch: its two ends stood on the distance axis, their
   // heights joined.
   if (figures.steepest_over_m > 0) {
-    plot_colour(plot, profile.colour == profile_steepest_colour ? profile_steepest_colour_on_red
-                                                                  : profile_steepest_colour);
+    plot_colour(plot,
+                profile.colour == profile_steepest_colour ? profile_steepest_colour_on_red : profile_steepest_colour);
     const double x0 = at.x_m(figures.steepest_from_m);
     const double x1 = at.x_m(figures.steepest_from_m + figures.steepest_over_m);
     const double y0 = at.y_m(figures.steepest_heights_m[0]), y1 = at.y_m(figures.steepest_heights_m[1]);

@@ -18,7 +18,7 @@ constexpr int profile_text_rows = 5;
 
 // Where the profile lies on the frame, in pixels (y down).
 struct ProfileFrame {
-  int left = 80, right = 616;   // the distance axis
+  int left = 80, right = 616;                           // the distance axis
   int top = 16 * profile_text_rows + 24, bottom = 424;  // the height axis, below the text rows and the "ft"
 };
 
@@ -31,7 +31,7 @@ std::vector<std::string> text_rows(const std::vector<std::string>& lines, std::s
 // The axes' ranges: distance in miles from 0, height in feet with a margin
 // above and below the trail's, and the tick steps of both.
 struct ProfileScale {
-  double miles = 0;                 // right end of the distance axis
+  double miles = 0;  // right end of the distance axis
   double low_feet = 0, high_feet = 0;
   double mile_step = 0, foot_step = 0;
 };
@@ -42,8 +42,8 @@ ProfileScale profile_scale(const TrailProfile& profile);
 double tick_step(double range, int most);
 
 // Colours of what is not the trail.
-constexpr int profile_axis_colour = 7;       // light grey: axes, ticks, gaps
-constexpr int profile_steepest_colour = 12;  // light red: the steepest stretch
+constexpr int profile_axis_colour = 7;             // light grey: axes, ticks, gaps
+constexpr int profile_steepest_colour = 12;        // light red: the steepest stretch
 constexpr int profile_steepest_colour_on_red = 9;  // light blue, for a trail that is itself light red
 
 // Draws the profile with its figures and, above it, the lines as rows (at

@@ -113,7 +113,8 @@ Continue trail_profile_command(Session& s, const char* typed) {
   if (rest.empty()) {
     for (int n = 1; n <= static_cast<int>(s.trail_index.trails.size()); ++n) {
       TrailProfile profile;
-      if (profile_of(s, n, profile)) console_print(s, profile_first_line(n, trail_name(s, n), profile_figures(profile)));
+      if (profile_of(s, n, profile))
+        console_print(s, profile_first_line(n, trail_name(s, n), profile_figures(profile)));
     }
     return Continue::top;
   }

@@ -53,8 +53,7 @@ std::string profile_csv(const TrailProfile& profile, const std::vector<std::pair
   for (std::size_t k = 0; k < profile.points.size(); ++k) {
     const ProfilePoint& p = profile.points[k];
     char row[160];
-    std::snprintf(row, sizeof row, "%.1f,%.0f,%.6f,%.6f,", p.distance_m, p.height_m, lonlat[k].first,
-                  lonlat[k].second);
+    std::snprintf(row, sizeof row, "%.1f,%.0f,%.6f,%.6f,", p.distance_m, p.height_m, lonlat[k].first, lonlat[k].second);
     out += row;
     double percent;
     if (stretch_grade(profile, k, percent)) {

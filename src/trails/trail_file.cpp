@@ -90,7 +90,7 @@ struct TrailReader {
   const GridTransform& transform;
   i16& trails_present;
   TextSink& text;
-  TrailIndex* index;        // where each trail starts; nullptr: not kept
+  TrailIndex* index;         // where each trail starts; nullptr: not kept
   std::string pending_name;  // the name comment before the trail start being read
   i32 next_number() { return read_trail_number(file, trails_present, text, index ? &pending_name : nullptr); }
 };

@@ -203,8 +203,8 @@ ProfileFigures profile_figures(const TrailProfile& profile) {
   return f;
 }
 
-void profile_point_lonlat(const MapHeader& map, const GridTransform& transform, const ProfilePoint& p,
-                          double& lon_east, double& lat) {
+void profile_point_lonlat(const MapHeader& map, const GridTransform& transform, const ProfilePoint& p, double& lon_east,
+                          double& lat) {
   // The store words are map units from the area's south-west corner; the
   // grid plane counts tenths of them.
   const double x = p.x / 10.0 + map.area_x_min;

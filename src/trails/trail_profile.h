@@ -18,7 +18,9 @@ struct ProfilePoint {
   double distance_m = 0;  // walked on the map from the trail's first point; a gap adds nothing
   double height_m = 0;    // the ground under the point, as the store holds it
   i16 x = 0, y = 0;       // store words: metres east and north of the first grid column and row
-  bool after_gap = false; // the trail was off the map before it: a later piece's first point, or a return the index notes
+  // The trail was off the map before it: a later piece's first point, or a
+  // return to the map the index notes.
+  bool after_gap = false;
 };
 
 struct TrailProfile {
@@ -33,12 +35,12 @@ constexpr double climb_hysteresis_m = 3;
 constexpr double steepest_stretch_m = 100;
 
 struct ProfileFigures {
-  double length_m = 0;            // distance walked, gaps not counted
+  double length_m = 0;  // distance walked, gaps not counted
   double ascent_m = 0, descent_m = 0;
   double highest_m = 0, lowest_m = 0;
-  double steepest_percent = 0;    // largest height change over steepest_over_m, as a grade
-  double steepest_over_m = 0;     // steepest_stretch_m, or the longest piece when all are shorter
-  double steepest_from_m = 0;     // distance where that stretch begins
+  double steepest_percent = 0;            // largest height change over steepest_over_m, as a grade
+  double steepest_over_m = 0;             // steepest_stretch_m, or the longest piece when all are shorter
+  double steepest_from_m = 0;             // distance where that stretch begins
   double steepest_heights_m[2] = {0, 0};  // the ground at its two ends
   double tobler_hours = 0, naismith_hours = 0;
 };
@@ -70,5 +72,5 @@ double naismith_hours(double length_m, double ascent_m);
 ProfileFigures profile_figures(const TrailProfile& profile);
 
 // Longitude (east positive) and latitude in degrees of a profile point.
-void profile_point_lonlat(const MapHeader& map, const GridTransform& transform, const ProfilePoint& p,
-                          double& lon_east, double& lat);
+void profile_point_lonlat(const MapHeader& map, const GridTransform& transform, const ProfilePoint& p, double& lon_east,
+                          double& lat);

@@ -46,7 +46,8 @@ MapFixture ramp() {
   MapFixture m = flat_map(40, 40, 100);
   for (int i = 0; i < 40; ++i)
     for (int k = 0; k < 40; ++k)
-      m.posts[static_cast<std::size_t>(i * 40 + k)] = static_cast<std::int16_t>(i < 10 ? 100 + 3 * i : 130 + 9 * (i - 10));
+      m.posts[static_cast<std::size_t>(i * 40 + k)] =
+          static_cast<std::int16_t>(i < 10 ? 100 + 3 * i : 130 + 9 * (i - 10));
   return m;
 }
 
@@ -114,7 +115,8 @@ TEST(ProfileCommands, BadNumbersAndTrailsWithoutAProfile) {
       {"tp 0", ramp_file, "there is no trail 0: the trails are numbered 1 to 3\n"},
       {"tp -1", ramp_file, "there is no trail -1: the trails are numbered 1 to 3\n"},
       {"tp 4", ramp_file, "there is no trail 4: the trails are numbered 1 to 3\n"},
-      {"tp 99999999999999999999", ramp_file, "there is no trail 99999999999999999999: the trails are numbered 1 to 3\n"},
+      {"tp 99999999999999999999", ramp_file,
+       "there is no trail 99999999999999999999: the trails are numbered 1 to 3\n"},
       {"tp x", ramp_file, "tp: x is not a trail number\n"},
       {"tp 1x", ramp_file, "tp: 1x is not a trail number\n"},
       {"tp +", ramp_file, "tp: + is not a trail number\n"},
@@ -236,12 +238,14 @@ TEST(ProfileCommands, DrawingOnTheScreenAndOnAPage) {
   const ProfileFrame frame;
   const ProfileScale scale = profile_scale(p);
   auto column = [&](double metres) {
-    return static_cast<int>(std::floor(frame.left + metres / 1609.344 / scale.miles * (frame.right - frame.left) + 0.5));
+    return static_cast<int>(
+        std::floor(frame.left + metres / 1609.344 / scale.miles * (frame.right - frame.left) + 0.5));
   };
   auto row = [&](double metres) {
     const double feet = metres / 0.3048;
-    return static_cast<int>(std::floor(
-        frame.bottom - (feet - scale.low_feet) / (scale.high_feet - scale.low_feet) * (frame.bottom - frame.top) + 0.5));
+    return static_cast<int>(
+        std::floor(frame.bottom -
+                   (feet - scale.low_feet) / (scale.high_feet - scale.low_feet) * (frame.bottom - frame.top) + 0.5));
   };
   auto colour_in = [&](int colour, int x0, int x1, int y0, int y1) {
     int n = 0;
@@ -280,8 +284,7 @@ TEST(ProfileCommands, DrawingOnTheScreenAndOnAPage) {
   EXPECT_EQ(psout_problem(psout), "");
   EXPECT_EQ(psout_page_count(psout), 1);
   EXPECT_EQ(ghostscript_problem(r.folder.file("psout")), "");
-  EXPECT_TRUE(has(psout, "(trail 1 \\(Ramp walk\\): 0.45 mi \\(0.72 km\\), ascent 384 ft \\(117 m\\),) show"))
-      << psout;
+  EXPECT_TRUE(has(psout, "(trail 1 \\(Ramp walk\\): 0.45 mi \\(0.72 km\\), ascent 384 ft \\(117 m\\),) show")) << psout;
   EXPECT_TRUE(has(psout, "(  descent 148 ft \\(45 m\\)) show"));
   EXPECT_TRUE(has(psout, "(highest 1,017 ft, lowest 338 ft, steepest 30 % over 100 m) show"));
   EXPECT_TRUE(has(psout, "(walking time 0 h 18 min \\(Tobler\\), 0 h 20 min \\(Naismith\\)) show"));
