@@ -17,17 +17,14 @@ const char* const help_text =
     "usage: ridgeview [-o FILE] [-e LINE]... [MAP [TRAILS]]\n"
     "       ridgeview --help | --version\n"
     "Draws the terrain of the map data file MAP, with the trails of the trail data\n"
-    "file TRAILS, as a perspective line drawing. MAP and TRAILS answer the two\n"
-    "questions the viewer asks at the start; it asks those not given.\n"
+    "file TRAILS; the two names answer the viewer's first two questions.\n"
     "  -o FILE    write the PostScript pages to FILE instead of psout\n"
     "  -e LINE    run LINE as a typed command before standard input; repeatable,\n"
     "             one command each (a LINE holding a newline is refused)\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  --help     show this text and exit   --version  show the version and exit\n"
     "Commands, one a line (heights and distances in feet, longitudes westward):\n"
-    "  v          hidden-line drawing        f        wire frame\n"
+    "  v  hidden-line drawing   f  wire frame   sh  status again   q  quit\n"
     "  ps         append the picture as a page to psout (or -o FILE)\n"
-    "  sh         show the status again      q        quit\n"
     "  skN        draw every (N+1)-th grid line (start: 4)\n"
     "  stla N  stlo N          put the target at latitude / longitude N\n"
     "  svla N  svlo N  svz N   put the viewpoint at latitude / longitude / height N\n"
@@ -37,7 +34,8 @@ const char* const help_text =
     "  md N       multiply the viewpoint's distance from the target by N (0.1 to 10)\n"
     "  lb         summit labels on or off    pr N     summits from N feet prominence\n"
     "  np FILE    read named points          map      map of what the eye sees\n"
-    "  wv FILE    write what the eye sees as a GeoTIFF (1 visible, 0 hidden)\n";
+    "  wv FILE    write what the eye sees as a GeoTIFF (1 visible, 0 hidden)\n"
+    "  tp N [FILE] trail N's climb (3 m hysteresis), time, profile drawn or as CSV\n";
 
 const char* const version_text = "ridgeview " RIDGEVIEW_VERSION "\n";
 

@@ -8,6 +8,7 @@
 #include "render/hidden_renderer.h"
 #include "render/view_labels.h"
 #include "session/numbers.h"
+#include "session/profile_commands.h"
 #include "session/safe_files.h"
 #include "session/session.h"
 #include "session/sight_commands.h"
@@ -83,6 +84,10 @@ void draw_current_view(Session& s) {
     draw_map_view(s);
     return;
   }
+  if (s.render_mode == 4) {
+    draw_profile_view(s);
+    return;
+  }
   // The perspective drawings, labelled once the user asks for it, in the
   // sky their lines leave.
   if (s.landmarks.labels) start_skyline(s.plot.skyline);
@@ -156,11 +161,13 @@ Continue dispatch(Session& s) {
     return Continue::read;
   }
   if (c[0] == 'w' && c[1] == 'v') return applied_or_rejected(s, write_visibility(s));
-  // 18. End the session.
+  // 18. A trail's height profile: its figures, its drawing, its CSV.
+  if (c[0] == 't' && c[1] == 'p') return trail_profile_command(s, c + 2);
+  // 19. End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);
     return Continue::end;
   }
-  // 19. Anything else.
+  // 20. Anything else.
   return reject_line(s);
 }

@@ -18,7 +18,8 @@ enum class Continue {
 Continue dispatch(Session& s);
 
 // Draws the current view again with the renderer of the latest drawing
-// command ("v", "f" or "map"; "v" before any), on the plot device's target.
+// command ("v", "f", "map" or "tp N"; "v" before any), on the plot device's
+// target.
 void draw_current_view(Session& s);
 
 // Appends one page of the current view to psout; the display is left alone

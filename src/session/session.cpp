@@ -102,7 +102,7 @@ void take_trail_name(Session& s, std::string_view line) {
   init_view(s.view, s.transform, s.map);
   if (s.trails_present == 1) {
     read_trail_file(s.trail_file.get(), s.trails, s.arena, s.grid, s.map, s.transform, s.trails_present,
-                    s.text);
+                    s.text, &s.trail_index);
   }
   s.state = SessionState::command;
   show_status(s);

@@ -20,6 +20,7 @@
 #include "session/console.h"
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
+#include "trails/trail_index.h"
 #include "trails/trail_store.h"
 #include "view/landmarks.h"
 #include "view/view_geometry.h"
@@ -68,7 +69,8 @@ struct Session {
   File trail_file;                            // text reading; open for the whole run
   i16 trails_present = 0;                     // 1 while trails are to be drawn
   float field_half_width = 0.3f;              // direction component that maps to half the width
-  i16 render_mode = 0;                        // 1 after "f", 2 after "map", 0 after "v" (and at start)
+  i16 render_mode = 0;                        // 1 after "f", 2 after "map", 4 after "tp N", 0 after "v" (and at start)
+  int profile_trail = 0;                      // the trail "tp N" drew last (from 1); 0 before any
   i16 error_code = 0;                         // the code of the fatal error shown
   SessionState state = SessionState::not_started;
   int end_status = 0;                         // exit status once the run has ended
@@ -85,6 +87,7 @@ struct Session {
   HorizonClipper clipper;
   PlotDevice plot;  // its display is the one below, its page stream psout
   TrailStore trails;
+  TrailIndex trail_index;  // where each trail of the file starts in the store, and its name
   Landmarks landmarks;  // summits and named points; made from the grid on first use
   Display display;
   SessionText text{display};  // every message of the run goes through it

@@ -1,20 +1,49 @@
 // Trail data file reader: the number scanner and the small state machine
 // over its numbers (expect a trail, seek the area, inside, outside). Writes
-// only through the trail store and never past the end of the region.
+// only through the trail store and never past the end of the region, and
+// notes each trail's start and name in the trail index.
 #include "trails/trail_file.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
+#include "trails/trail_index.h"
 #include "trails/trail_store.h"
 #include "view/view_geometry.h"
 
+namespace {
+constexpr char name_comment[] = " name: ";  // after the ';'
+constexpr std::size_t name_comment_size = sizeof name_comment - 1;
+
+// The first bytes of UTF-8 text, at most `size` of them, cut where no
+// character is split.
+std::string utf8_prefix(const std::string& text, std::size_t size) {
+  if (size >= text.size()) return text;
+  while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xc0) == 0x80) --size;
+  return text.substr(0, size);
+}
+
+// A name comment's text after its ';' as a trail's name; any other
+// comment leaves the name alone. `comment` holds at most the prefix and
+// one byte past the limit.
+void take_comment_name(const std::string& comment, std::string& name) {
+  if (comment.compare(0, name_comment_size, name_comment) != 0) return;
+  std::string text = comment.substr(name_comment_size);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  text = utf8_prefix(text, trail_name_limit);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  name = text;
+}
+}  // namespace
+
 // Characters are taken without the stream's lock: the viewer has one thread.
-i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text) {
+i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text, std::string* trail_name) {
   // 1.-2. Sign and separators up to the first digit.
   bool negative = false;
   int c = getc_unlocked(f);
@@ -26,9 +55,13 @@ i32 read_trail_number(std::FILE* f, i16& trails_present, TextSink& text) {
     }
     if (c >= '0' && c <= '9') break;
     if (c == ';') {
-      // The end of the file inside a comment is the end of the file.
-      do c = getc_unlocked(f);
-      while (c != '\n' && c != EOF);
+      // The end of the file inside a comment is the end of the file. Of a
+      // comment, no more is kept than a name can use.
+      std::string comment;
+      const std::size_t keep = trail_name ? name_comment_size + trail_name_limit + 1 : 0;
+      for (c = getc_unlocked(f); c != '\n' && c != EOF; c = getc_unlocked(f))
+        if (comment.size() < keep) comment += static_cast<char>(c);
+      if (trail_name) take_comment_name(comment, *trail_name);
       if (c == EOF) continue;
     } else if (c == '-') {
       negative = true;
@@ -57,7 +90,9 @@ struct TrailReader {
   const GridTransform& transform;
   i16& trails_present;
   TextSink& text;
-  i32 next_number() { return read_trail_number(file, trails_present, text); }
+  TrailIndex* index;         // where each trail starts; nullptr: not kept
+  std::string pending_name;  // the name comment before the trail start being read
+  i32 next_number() { return read_trail_number(file, trails_present, text, index ? &pending_name : nullptr); }
 };
 
 enum class Step { expect_trail, seek, keep, inside, outside, end_of_trail, finish };
@@ -132,8 +167,9 @@ StoredPoint locate(const FarArena& arena, const MapHeader& m, double x, double y
 }  // namespace
 
 void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const TerrainGrid& grid,
-                     const MapHeader& map, const GridTransform& transform, i16& trails_present, TextSink& text) {
-  TrailReader r{f, store, arena, map, transform, trails_present, text};
+                     const MapHeader& map, const GridTransform& transform, i16& trails_present, TextSink& text,
+                     TrailIndex* index) {
+  TrailReader r{f, store, arena, map, transform, trails_present, text, index, {}};
   // Set-up: the store begins directly behind the grid.
   text.write("reading trail data file \n");
   store.trail_start = grid.grid_last == 0 ? arena.arena_base : grid.grid_last + 2;
@@ -141,6 +177,9 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
 
   i16 trail_colour = 0;
   double x = 0, y = 0;  // the point in hand, grid plane
+  // For the index: the current piece holds a point, and the trail has been
+  // off the map since its last one without a new piece being opened.
+  bool piece_has_point = false, left_in_piece = false;
   Step step = Step::expect_trail;
   // After a point was read: the step its outcome leads to.
   auto after_point = [](PointRead read, Step on_inside, Step on_outside) {
@@ -156,7 +195,10 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
   while (step != Step::finish) {
     switch (step) {
       case Step::expect_trail: {
+        // Only a name comment between the last trail's end and this start names it.
+        r.pending_name.clear();
         const i32 n = r.next_number();
+        const i32 first_word = store.trail_cursor;
         if (n == 3) {
           store_words(r, {0});
           step = Step::finish;
@@ -167,14 +209,19 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
         } else if (!store_words(r, {1})) {
           step = Step::finish;
         } else {
+          if (index) index->trails.push_back({first_word, r.pending_name, {}});
+          piece_has_point = left_in_piece = false;
           trail_colour = wrap16(r.next_number());
           step = store_words(r, {trail_colour}) ? Step::seek : Step::finish;
         }
         break;
       }
-      case Step::seek:
-        step = after_point(read_point(r, x, y), Step::keep, Step::seek);
+      case Step::seek: {
+        const PointRead read = read_point(r, x, y);
+        if (read == PointRead::outside && piece_has_point) left_in_piece = true;
+        step = after_point(read, Step::keep, Step::seek);
         break;
+      }
       case Step::keep: {
         const StoredPoint p = locate(arena, map, x, y);
         // 6. Points on or next to the west and south edges, and ground below
@@ -186,7 +233,15 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
         // An X word of 2 would read as the end of the piece: the point is
         // moved one map unit east.
         const i16 x_word = p.x == 2 ? i16{3} : p.x;
-        step = store_words(r, {x_word, p.y, p.z}) ? Step::inside : Step::finish;
+        const i32 x_address = store.trail_cursor;
+        if (!store_words(r, {x_word, p.y, p.z})) {
+          step = Step::finish;
+          break;
+        }
+        if (index && left_in_piece) index->trails.back().gaps.push_back(x_address);
+        piece_has_point = true;
+        left_in_piece = false;
+        step = Step::inside;
         break;
       }
       case Step::inside:
@@ -196,7 +251,10 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
         const PointRead read = read_point(r, x, y);
         step = after_point(read, Step::keep, Step::outside);
         // Back in the area: close the piece that left and open a new one.
-        if (read == PointRead::inside && !store_words(r, {2, 1, trail_colour})) step = Step::finish;
+        if (read == PointRead::inside) {
+          if (!store_words(r, {2, 1, trail_colour})) step = Step::finish;
+          piece_has_point = false;
+        }
         break;
       }
       case Step::end_of_trail:

@@ -24,7 +24,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 // Each line in a session of its own; what it did, told by the session.
 TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
-  enum Kind { status, error, hidden, direct, map, quit };
+  enum Kind { status, error, hidden, direct, map, profile, quit };
   struct Case {
     const char* line;
     Kind kind;
@@ -46,6 +46,12 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
       {"pr -1", error, ""}, {"np", error, ""}, {"np   ", error, ""},
       {"np missing.txt", status, "can't open missing.txt, no named points read\n"},
       {"wv", error, ""}, {"wv out.tif", status, "out.tif: "}, {"map", map, ""}, {"mapping", map, ""},
+      // The trail profile, and the words of older commands that hold it.
+      {"t", error, ""}, {"tq", error, ""}, {"pt", error, ""}, {"vtp 1", hidden, ""}, {"ftp", direct, ""},
+      {"stp", error, ""}, {"ptp", error, ""}, {"qtp", quit, ""},
+      {"tp", status, "trail 1 (High ridge crest"}, {"tp 2", profile, "trail 2 (Valley floor"},
+      {"tp2", profile, "trail 2 (Valley floor"}, {"tp 9", status, "there is no trail 9"},
+      {"tp 1 p.csv", status, "p.csv: the profile of trail 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.line + "\"");
@@ -56,9 +62,9 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
     EXPECT_EQ(has(step.printed, "ERROR, try again"), c.kind == error) << step.printed;
     EXPECT_EQ(step.ended, c.kind == quit);
     EXPECT_EQ(shows_status, c.kind == status || c.kind == error);
-    if (c.kind == hidden || c.kind == direct || c.kind == map) {
+    if (c.kind == hidden || c.kind == direct || c.kind == map || c.kind == profile) {
       EXPECT_TRUE(e.s.display.graphics);
-      EXPECT_EQ(e.s.render_mode, c.kind == hidden ? 0 : c.kind == direct ? 1 : 2);
+      EXPECT_EQ(e.s.render_mode, c.kind == hidden ? 0 : c.kind == direct ? 1 : c.kind == map ? 2 : 4);
     }
   }
 }

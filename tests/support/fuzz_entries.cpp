@@ -5,6 +5,7 @@
 #include "support/map_fixture.h"
 #include "support/psout_check.h"
 #include "support/session_runner.h"
+#include "trails/trail_profile.h"
 
 namespace {
 std::vector<std::string> split_lines(const std::string& bytes) {
@@ -16,13 +17,23 @@ std::vector<std::string> split_lines(const std::string& bytes) {
   return lines;
 }
 
-std::string session_problem(const SessionRun& r) {
+// Reads the trail store (its cursor moves), hence the session by reference.
+std::string session_problem(SessionRun& r) {
   if (r.status < 0 || r.status > 6) return "exit status " + std::to_string(r.status);
   const Display& d = r.session.display;
   if (!d.pixels.empty() && d.pixels.size() != static_cast<std::size_t>(picture_width) * picture_height)
     return "picture of " + std::to_string(d.pixels.size()) + " pixels";
   for (std::uint8_t p : d.pixels)
     if (p > 15) return "pixel value " + std::to_string(p);
+  // Every trail the reader noted reads back from the store it wrote.
+  Session& s = r.session;
+  if (s.trails_present == 1) {
+    for (std::size_t n = 1; n <= s.trail_index.trails.size(); ++n) {
+      TrailProfile profile;
+      if (!read_trail_profile(s.arena, s.trails, s.trail_index, static_cast<int>(n), profile))
+        return "trail " + std::to_string(n) + " does not read back from the store";
+    }
+  }
   return psout_problem(r.psout());
 }
 
@@ -62,15 +73,15 @@ std::string fuzz_map_file(const std::string& bytes) {
 }
 
 std::string fuzz_trail_file(const std::string& bytes) {
-  return run_with(fuzz_fixed_map(), bytes, {"v", "ps", "f", "ps", "mvf300", "v", "q"});
+  return run_with(fuzz_fixed_map(), bytes, {"v", "ps", "f", "ps", "mvf300", "v", "tp", "tp 1", "ps", "q"});
 }
 
 std::string fuzz_typed_lines(const std::string& bytes) {
-  // "wv" writes and "np" reads the file it is given: names that could reach
-  // outside the scratch folder are left out.
+  // "wv" and "tp" write and "np" reads the file it is given: names that
+  // could reach outside the scratch folder are left out.
   std::vector<std::string> lines;
   for (std::string& line : split_lines(bytes)) {
-    const bool names_a_file = line.rfind("wv", 0) == 0 || line.rfind("np", 0) == 0;
+    const bool names_a_file = line.rfind("wv", 0) == 0 || line.rfind("np", 0) == 0 || line.rfind("tp", 0) == 0;
     if (!names_a_file || line.find('/') == std::string::npos) lines.push_back(std::move(line));
   }
   return run_with(fuzz_fixed_map(), fuzz_fixed_trails(), lines);

@@ -209,8 +209,9 @@ std::string trail_file_text(const MapHeader& map, const std::vector<GpxTrail>& t
                     "; of a degree relative to the map's origins\n";
   for (const GpxTrail& trail : trails) {
     // The comment stands on a line of its own: directly after a number the
-    // ';' would be taken as the number's end and the name read as data.
-    std::string name = trail.name.empty() ? "(no name)" : trail.name;
+    // ';' would be taken as the number's end and the name read as data. The
+    // viewer takes a "; name: " comment before a trail as the trail's name.
+    std::string name = trail.name.empty() ? "(no name)" : "name: " + trail.name;
     for (char& c : name)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     out += "; " + name + "\n1 " + std::to_string(trail.colour) + "\n";

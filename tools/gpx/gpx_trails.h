@@ -44,6 +44,7 @@ bool read_gpx(const std::string& path, int& next_colour, GpxContent& content,
 // end-of-trail number, becomes 3.
 std::pair<long long, long long> trail_point(const MapHeader& map, double lon, double lat);
 
-// The whole trail data file: a comment naming each trail, the trails, the
-// end number.
+// The whole trail data file: a comment naming each trail ("; name: NAME",
+// which the viewer shows with the trail's profile), the trails, the end
+// number.
 std::string trail_file_text(const MapHeader& map, const std::vector<GpxTrail>& trails);

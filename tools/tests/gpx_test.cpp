@@ -58,10 +58,10 @@ TEST(GpxTrails, TracksSegmentsRoutesAsTrails) {
   const char* expected =
       "; trail data file: longitude (west positive) and latitude in millionths\n"
       "; of a degree relative to the map's origins\n"
-      "; Ridge crest\n1 9\n10000 10000\n0 20001\n2\n"
-      "; Ridge crest\n1 9\n3 0\n2\n"
+      "; name: Ridge crest\n1 9\n10000 10000\n0 20001\n2\n"
+      "; name: Ridge crest\n1 9\n3 0\n2\n"
       "; (no name)\n1 10\n90000 -40000\n2\n"
-      "; Valley road\n1 12\n-110000 60000\n-100000 70000\n2\n"
+      "; name: Valley road\n1 12\n-110000 60000\n-100000 70000\n2\n"
       "3\n";
   EXPECT_EQ(trail_file_text(sample_map(), gpx.trails), expected);
 }

@@ -99,8 +99,8 @@ TEST(RealGpx, PointsOnTheMapWhereTheyTrulyLie) {
 
   // Each track named on a comment line of its own, the colours in turn.
   const std::string text = r.folder.read("trails");
-  EXPECT_NE(text.find("\n; 15-NOV-08TWEE #2\n1 9\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n; ACTIVE LOG\n1 10\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n; name: 15-NOV-08TWEE #2\n1 9\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n; name: ACTIVE LOG\n1 10\n"), std::string::npos) << text;
 
   // What the viewer should keep: runs of points on the map, one piece per
   // run, and a piece without points for a segment that never enters it.
