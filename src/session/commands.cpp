@@ -7,6 +7,7 @@
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
 #include "render/view_labels.h"
+#include "session/horizon_commands.h"
 #include "session/numbers.h"
 #include "session/safe_files.h"
 #include "session/session.h"
@@ -86,6 +87,9 @@ void draw_current_view(Session& s) {
   } else if (s.render_mode == 2) {
     draw_map_view(s);
     return;
+  } else if (s.render_mode == 3) {
+    draw_panorama_view(s);
+    return;
   }
   // The perspective drawings, labelled once the user asks for it.
   if (s.landmarks.labels) draw_view_labels(d, current_landmarks(s));
@@ -152,11 +156,21 @@ Continue dispatch(Session& s) {
     return Continue::read;
   }
   if (c[0] == 'w' && c[1] == 'v') return applied_or_rejected(s, write_visibility(s, c + 2));
-  // 18. End the session.
+  // 18.-21. The skyline: curvature and refraction, the profile written
+  // out, the panorama (a drawing), the sun's day over it.
+  if (c[0] == 'c' && c[1] == 'r') return applied_or_rejected(s, set_curvature(s, c + 2));
+  if (c[0] == 'h' && c[1] == 'z') return applied_or_rejected(s, write_skyline(s, c + 2));
+  if (c[0] == 'p' && c[1] == 'a' && c[2] == 'n') {
+    s.render_mode = 3;
+    draw_current_view(s);
+    return Continue::read;
+  }
+  if (c[0] == 's' && c[1] == 'u' && c[2] == 'n') return applied_or_rejected(s, report_sun(s, c + 3));
+  // 22. End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);
     return Continue::end;
   }
-  // 19. Anything else.
+  // 23. Anything else.
   return reject_line(s);
 }

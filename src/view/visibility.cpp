@@ -83,6 +83,8 @@ NearbyMaximum nearby_maximum(const HeightField& f, int radius) {
 struct RayWalker {
   const HeightField& f;
   const NearbyMaximum* levels;  // level_count maps, finest first
+  double curvature;             // as for sight_samples; the drop only lowers the terrain, so the
+                                // bounds below hold with it too
 
   // True when the line clears everything near samples k0..k1 of a run at
   // `level`, judged from its first sample's surroundings.
@@ -116,7 +118,7 @@ struct RayWalker {
   }
 
   bool sees(const SightPoint& eye, int column, int row) const {
-    const SightSamples s = sight_samples(f, eye, post_point(f, column, row));
+    const SightSamples s = sight_samples(f, eye, post_point(f, column, row), curvature);
     if (!s.defined) return false;
     // 1. Only where the line is no higher than the highest post.
     double k_min = static_cast<double>(s.first), k_max = static_cast<double>(s.last);
@@ -159,7 +161,7 @@ SightPoint eye_point(const MapHeader& m, const ViewGeometry& v) {
   return eye;
 }
 
-void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityRaster& out) {
+void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityRaster& out, double curvature) {
   out.nx = f.nx;
   out.ny = f.ny;
   out.visible.assign(f.heights.size(), 0);
@@ -169,7 +171,7 @@ void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityR
   for (int level = 0; level < level_count; ++level) {
     levels[level] = nearby_maximum(f, run_radius(run_length[level]));
   }
-  const RayWalker walker{f, levels};
+  const RayWalker walker{f, levels, curvature};
 
   std::atomic<int> next_row{0};
   auto work = [&] {
