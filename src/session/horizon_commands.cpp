@@ -169,14 +169,16 @@ std::string horizon_list(const SkylineProfile& p) {
 
 bool write_landscape_folder(Session& s, const std::string& name, const std::string& path, const SkylineProfile& p) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
+  const bool found = ::stat(path.c_str(), &st) == 0;
+  if ((found && !S_ISDIR(st.st_mode)) || (!found && errno == ENOTDIR)) {
+    console_printf(s, "can't write %s: not a folder\n", name.c_str());
+    return false;
+  }
+  if (!found) {
     if (::mkdir(path.c_str(), 0777) != 0) {
       console_printf(s, "can't write %s: %s\n", name.c_str(), std::strerror(errno));
       return false;
     }
-  } else if (!S_ISDIR(st.st_mode)) {
-    console_printf(s, "can't write %s: not a folder\n", name.c_str());
-    return false;
   }
   return write_output(s, name + "horizon.txt", path + "horizon.txt", horizon_list(p)) &&
          write_output(s, name + "landscape.ini", path + "landscape.ini", landscape_ini(s));
