@@ -8,6 +8,7 @@ void sky_place(double, double, double, double, double, double& azimuth, double& 
 double refraction_at(double) { return 0; }
 double sun_semidiameter(double) { return 0; }
 #else
+#include <libnova/precession.h>
 #include <libnova/refraction.h>
 #include <libnova/solar.h>
 #include <libnova/transform.h>
@@ -17,10 +18,13 @@ double sun_semidiameter(double) { return 0; }
 bool solar_ephemeris_available() { return true; }
 
 void sun_equatorial(double jd, double& right_ascension, double& declination) {
-  ln_equ_posn p;
-  ln_get_solar_equ_coords(jd, &p);
-  right_ascension = p.ra;
-  declination = p.dec;
+  // The library's solar place is referred to the J2000 equator; the local
+  // sky turns with the equator of the date, some 0.4 degrees on in 2026.
+  ln_equ_posn j2000, of_date;
+  ln_get_solar_equ_coords(jd, &j2000);
+  ln_get_equ_prec(&j2000, jd, &of_date);
+  right_ascension = of_date.ra;
+  declination = of_date.dec;
 }
 
 void sky_place(double jd, double right_ascension, double declination, double east, double north,

@@ -8,7 +8,8 @@
 // False where the build has no ephemeris: every other function then gives 0.
 bool solar_ephemeris_available();
 
-// Right ascension and declination of the sun at Julian day jd (UT), degrees.
+// Right ascension and declination of the sun at Julian day jd (UT), on the
+// equator of the date, degrees.
 void sun_equatorial(double jd, double& right_ascension, double& declination);
 
 // Azimuth (degrees clockwise from true north) and true altitude (degrees,
