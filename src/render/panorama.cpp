@@ -55,8 +55,13 @@ std::vector<PanoramaPlacedLabel> place_panorama_labels(const std::vector<Panoram
   std::vector<const PanoramaLabel*> order;
   for (const PanoramaLabel& l : labels) order.push_back(&l);
   std::stable_sort(order.begin(), order.end(), [](const PanoramaLabel* a, const PanoramaLabel* b) { return a->rank > b->rank; });
+  // A leader runs down its column from under its text to the summit, below
+  // every row: it crosses any text lower than its own in that column.
   struct Leader {
-    int x, top, bottom;
+    int x, top;
+  };
+  const auto crosses = [](const Leader& d, const LabelBox& b) {
+    return d.x >= b.left - 2 && d.x <= b.right + 2 && d.top <= b.bottom;
   };
   std::vector<LabelBox> boxes;
   std::vector<Leader> leaders;
@@ -65,26 +70,29 @@ std::vector<PanoramaPlacedLabel> place_panorama_labels(const std::vector<Panoram
     const int x = pixel(panorama_x(l->azimuth)), y = pixel(panorama_y(l->elevation, lowest, highest));
     if (y < panorama_top || y > panorama_bottom) continue;
     const int width = label_char_width * static_cast<int>(l->text.size());
-    const int text_x = std::clamp(x - width / 2, 0, picture_width - width);
-    if (text_x < 0) continue;  // wider than the frame
-    for (int row = panorama_label_rows - 1; row >= 0; --row) {
+    if (width > picture_width) continue;
+    // The top row first, so that a later label can stand below an earlier
+    // one beside its leader; in each row the text to the right of its
+    // leader, else to the left: crowded summits go down in steps.
+    bool done = false;
+    for (int row = 0; row < panorama_label_rows && !done; ++row) {
       const int text_y = 2 + row * row_height;
-      const LabelBox box{text_x, text_y, text_x + width - 1, text_y + label_char_height - 1};
-      const Leader leader{x, box.bottom + 1, y};
-      const LabelBox room = widened(box);
-      const bool free =
-          std::none_of(boxes.begin(), boxes.end(), [&](const LabelBox& b) { return boxes_overlap(b, room); }) &&
-          std::none_of(leaders.begin(), leaders.end(), [&](const Leader& d) {
-            return d.x >= room.left && d.x <= room.right && d.top <= room.bottom;
-          }) &&
-          std::none_of(boxes.begin(), boxes.end(), [&](const LabelBox& b) {
-            return leader.x >= b.left - 2 && leader.x <= b.right + 2 && b.bottom >= leader.top;
-          });
-      if (!free) continue;
-      boxes.push_back(box);
-      leaders.push_back(leader);
-      placed.push_back({x, y, text_x, text_y, l->text});
-      break;
+      for (const int text_x : {x, x - width + 1}) {
+        if (text_x < 0 || text_x + width > picture_width) continue;
+        const LabelBox box{text_x, text_y, text_x + width - 1, text_y + label_char_height - 1};
+        const Leader leader{x, box.bottom + 1};
+        const LabelBox room = widened(box);
+        const bool free =
+            std::none_of(boxes.begin(), boxes.end(), [&](const LabelBox& b) { return boxes_overlap(b, room); }) &&
+            std::none_of(leaders.begin(), leaders.end(), [&](const Leader& d) { return crosses(d, box); }) &&
+            std::none_of(boxes.begin(), boxes.end(), [&](const LabelBox& b) { return crosses(leader, b); });
+        if (!free) continue;
+        boxes.push_back(box);
+        leaders.push_back(leader);
+        placed.push_back({x, y, text_x, text_y, l->text});
+        done = true;
+        break;
+      }
     }
   }
   return placed;

@@ -43,8 +43,9 @@ struct PanoramaPlacedLabel {
 };
 
 // The labels in rows above the panorama, each on a vertical leader from
-// its summit, highest rank first: a label goes to the lowest row where its
-// text touches no other text and no leader, and its leader crosses no text.
+// its summit at one end of its text, highest rank first: a label goes to
+// the highest row where its text touches no other text and no leader, and
+// its leader crosses no text; one that fits nowhere is dropped.
 std::vector<PanoramaPlacedLabel> place_panorama_labels(const std::vector<PanoramaLabel>& labels, double lowest,
                                                        double highest);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/whole_file.h"
 #include "render/panorama.h"
@@ -110,7 +111,6 @@ bool output_allowed(Session& s, const std::string& name, const std::string& path
 }
 
 bool write_output(Session& s, const std::string& name, const std::string& path, const std::string& bytes) {
-  if (!output_allowed(s, name, path)) return false;
   std::string error;
   if (!write_whole_file(path, bytes, error)) {
     console_printf(s, "can't write %s: %s\n", name.c_str(), error.c_str());
@@ -167,21 +167,16 @@ std::string horizon_list(const SkylineProfile& p) {
   return text;
 }
 
-bool write_landscape_folder(Session& s, const std::string& name, const std::string& path, const SkylineProfile& p) {
+// False, said, when the landscape's folder name leads to something other
+// than a folder; `found` tells whether the folder is there already.
+bool landscape_folder_name(Session& s, const std::string& name, const std::string& path, bool& found) {
   struct stat st;
-  const bool found = ::stat(path.c_str(), &st) == 0;
+  found = ::stat(path.c_str(), &st) == 0;
   if ((found && !S_ISDIR(st.st_mode)) || (!found && errno == ENOTDIR)) {
     console_printf(s, "can't write %s: not a folder\n", name.c_str());
     return false;
   }
-  if (!found) {
-    if (::mkdir(path.c_str(), 0777) != 0) {
-      console_printf(s, "can't write %s: %s\n", name.c_str(), std::strerror(errno));
-      return false;
-    }
-  }
-  return write_output(s, name + "horizon.txt", path + "horizon.txt", horizon_list(p)) &&
-         write_output(s, name + "landscape.ini", path + "landscape.ini", landscape_ini(s));
+  return true;
 }
 
 std::string passage_time(const SunPassage& p, bool rise) {
@@ -221,15 +216,36 @@ bool write_skyline(Session& s, const char* typed) {
                    name.c_str());
     return true;
   }
+  // 1. Every file to write is checked before any is written.
+  const std::string path = session_path(s, name);
+  struct Output {
+    std::string name, path;
+  };
+  std::vector<Output> outputs;
+  if (csv) {
+    outputs.push_back({name, path});
+  } else {
+    for (const char* file : {"horizon.txt", "landscape.ini"}) outputs.push_back({name + file, path + file});
+  }
+  for (const Output& o : outputs) {
+    if (!output_allowed(s, o.name, o.path)) return true;
+  }
+  bool folder_found = false;
+  if (folder && !landscape_folder_name(s, name, path, folder_found)) return true;
+  // 2. The profile; 3. the folder, made only once there is something to put in it; 4. the files.
   const EyeSkyline e = eye_skyline(s);
   if (e.profile.rays.empty()) {
     console_print(s, "the eye is off the map: no skyline to write\n");
     return true;
   }
-  const std::string path = session_path(s, name);
-  const bool written = csv ? write_output(s, name, path, csv_text(s, e.profile))
-                           : write_landscape_folder(s, name, path, e.profile);
-  if (!written) return true;
+  if (folder && !folder_found && ::mkdir(path.c_str(), 0777) != 0) {
+    console_printf(s, "can't write %s: %s\n", name.c_str(), std::strerror(errno));
+    return true;
+  }
+  const std::string texts[2] = {csv ? csv_text(s, e.profile) : horizon_list(e.profile), landscape_ini(s)};
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    if (!write_output(s, outputs[k].name, outputs[k].path, texts[k])) return true;
+  }
   double highest = -90;
   int edge = 0;
   for (const SkylineRay& r : e.profile.rays) highest = std::max(highest, r.elevation), edge += r.edge;

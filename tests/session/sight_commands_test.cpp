@@ -24,7 +24,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 // Each line in a session of its own; what it did, told by the session.
 TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
-  enum Kind { status, error, hidden, direct, map, quit };
+  enum Kind { status, error, hidden, direct, map, panorama, quit };
   struct Case {
     const char* line;
     Kind kind;
@@ -46,6 +46,12 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
       {"pr -1", error, ""}, {"np", error, ""}, {"np   ", error, ""},
       {"np missing.txt", status, "can't open missing.txt, no named points read\n"},
       {"wv", error, ""}, {"wv out.tif", status, "out.tif: "}, {"map", map, ""}, {"mapping", map, ""},
+      // The skyline's commands, and the words beside them that stay errors.
+      {"cr 0.13", status, "curvature and refraction on, k = 0.13\n"}, {"cr", error, ""}, {"c", error, ""},
+      {"hz", error, ""}, {"h", error, ""}, {"hz out.txt", status, "give a name ending in .csv"},
+      {"hz out.csv", status, "out.csv: 3600 azimuths"}, {"pan", panorama, ""}, {"panorama", panorama, ""},
+      {"su", error, ""}, {"sun", error, ""}, {"sun 2026-06-21", status, "sunrise over the skyline "},
+      {"sunny", status, "bad date ny"}, {"svz", status, ""}, {"skyline", status, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.line + "\"");
@@ -56,9 +62,9 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
     EXPECT_EQ(has(step.printed, "ERROR, try again"), c.kind == error) << step.printed;
     EXPECT_EQ(step.ended, c.kind == quit);
     EXPECT_EQ(shows_status, c.kind == status || c.kind == error);
-    if (c.kind == hidden || c.kind == direct || c.kind == map) {
+    if (c.kind == hidden || c.kind == direct || c.kind == map || c.kind == panorama) {
       EXPECT_TRUE(e.s.display.graphics);
-      EXPECT_EQ(e.s.render_mode, c.kind == hidden ? 0 : c.kind == direct ? 1 : 2);
+      EXPECT_EQ(e.s.render_mode, c.kind == hidden ? 0 : c.kind == direct ? 1 : c.kind == map ? 2 : 3);
     }
   }
 }
