@@ -17,8 +17,7 @@ const char* const help_text =
     "usage: ridgeview [-o FILE] [-e LINE]... [MAP [TRAILS]]\n"
     "       ridgeview --help | --version\n"
     "Draws the terrain of the map data file MAP, with the trails of the trail data\n"
-    "file TRAILS, as a perspective line drawing. MAP and TRAILS answer the two\n"
-    "questions the viewer asks at the start; it asks those not given.\n"
+    "file TRAILS, as a perspective line drawing; it asks for those not given.\n"
     "  -o FILE    write the PostScript pages to FILE instead of psout\n"
     "  -e LINE    run LINE as a typed command before standard input; repeatable\n"
     "  --help     show this text and exit\n"
@@ -36,7 +35,9 @@ const char* const help_text =
     "  md N       multiply the viewpoint's distance from the target by N (0.1 to 10)\n"
     "  lb         summit labels on or off    pr N     summits from N feet prominence\n"
     "  np FILE    read named points          map      map of what the eye sees\n"
-    "  wv FILE    write what the eye sees as a GeoTIFF (1 visible, 0 hidden)\n";
+    "  wv FILE    write what the eye sees as a GeoTIFF (1 visible, 0 hidden)\n"
+    "  cr K       curvature, refraction K (1: off)  hz FILE  skyline to X.csv or X/\n"
+    "  pan        panorama of the skyline   sun DATE [OFFSET]  sunrise and sunset\n";
 
 const char* const version_text = "ridgeview " RIDGEVIEW_VERSION "\n";
 

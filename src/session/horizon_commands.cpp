@@ -22,6 +22,7 @@
 #include "view/skyline_profile.h"
 #include "view/solar_position.h"
 #include "view/sun_times.h"
+#include "view/map_georeference.h"
 #include "view/visibility.h"
 
 namespace {
@@ -53,19 +54,6 @@ bool number_word(const std::string& word, double& value) {
   return end == word.c_str() + word.size() && errno == 0 && std::isfinite(value);
 }
 
-// Grid bearing of true north at the eye, degrees clockwise from the grid's
-// columns: the direction in which the map's longitude stays and its
-// latitude grows, from the derivatives of the header's conversion.
-double true_north_bearing(const Session& s) {
-  const double* a = s.transform.to_lon;
-  const double* b = s.transform.to_lat;
-  const double x = s.view.view_x, y = s.view.view_y;
-  const double lon_x = a[1] + a[3] * y, lon_y = a[2] + a[3] * x;
-  const double lat_x = b[1] + b[3] * y, lat_y = b[2] + b[3] * x;
-  const double det = lon_x * lat_y - lon_y * lat_x;
-  return std::atan2(-lon_y / det, lon_x / det) / degree;
-}
-
 struct EyeSkyline {
   SightPoint eye;
   double true_north = 0;
@@ -76,7 +64,7 @@ EyeSkyline eye_skyline(Session& s) {
   prepare_field(s.landmarks, s.map, s.arena);
   EyeSkyline e;
   e.eye = eye_point(s.map, s.view);
-  e.true_north = true_north_bearing(s);
+  e.true_north = true_north_bearing(s.transform, s.view.view_x, s.view.view_y);
   e.profile = skyline_profile(s.landmarks.field, e.eye, e.true_north, s.view.curvature);
   return e;
 }

@@ -19,3 +19,8 @@ struct MapGeoreference {
 // come from the header's coefficients and origins (longitude positive
 // westward, as the viewer holds it).
 MapGeoreference map_georeference(const MapHeader& m, const GridTransform& t);
+
+// The grid bearing of true north at grid-plane (x, y), degrees clockwise
+// from the grid's columns (the UTM convergence, with its sign): the way in
+// which the header's longitude stays and its latitude grows.
+double true_north_bearing(const GridTransform& t, double x, double y);

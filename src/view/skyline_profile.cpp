@@ -6,12 +6,18 @@
 //   4. a ray stops early once even the highest post could not rise above
 //      the best angle so far at the distance reached: the skyline is not
 //      at the edge then;
-//   5. the point where the ray leaves the map is the last sample.
+//   5. the point where the ray leaves the map is the last sample;
+//   6. the rays are independent, so the machine's cores share them out.
 #include "view/skyline_profile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
+
+#include "base/cores.h"
 
 #include "terrain/earth_curvature.h"
 
@@ -88,10 +94,28 @@ SkylineProfile skyline_profile(const HeightField& f, const SightPoint& eye, doub
   if (f.nx < 2 || f.ny < 2 || !on_map(f, eye.column, eye.row) || !std::isfinite(eye.height) ||
       !std::isfinite(true_north))
     return p;
-  p.rays.reserve(skyline_azimuths);
-  for (int a = 0; a < skyline_azimuths; ++a) {
-    p.rays.push_back(cast_ray(f, eye, a * (360.0 / skyline_azimuths), true_north, curvature));
+  // 6. The rays are shared out among the machine's cores, a batch at a time.
+  p.rays.resize(skyline_azimuths);
+  constexpr int batch = 60;
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int first = next.fetch_add(batch); first < skyline_azimuths; first = next.fetch_add(batch)) {
+      for (int a = first; a < std::min(first + batch, skyline_azimuths); ++a) {
+        p.rays[static_cast<std::size_t>(a)] = cast_ray(f, eye, a * (360.0 / skyline_azimuths), true_north, curvature);
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  const int cores = std::min(usable_cores(), skyline_azimuths / batch);
+  for (int k = 1; k < cores; ++k) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the others, and this thread, take its share
+    }
   }
+  work();
+  for (std::thread& t : helpers) t.join();
   return p;
 }
 
