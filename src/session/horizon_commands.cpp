@@ -69,6 +69,14 @@ EyeSkyline eye_skyline(Session& s) {
   return e;
 }
 
+// The skyline the sun rises over: the profile, but nowhere below the sea
+// horizon, since beyond the map's edge the ground is no lower than the sea
+// (from an eye high above a small map the map's edge alone would let the
+// sun rise hours early).
+SkylineProfile sun_skyline(const Session& s, const EyeSkyline& e) {
+  return raised_to(e.profile, sea_horizon(e.eye.height, s.view.curvature));
+}
+
 // Longitude (east-positive) and latitude of a place in posts.
 void place_degrees(const Session& s, double column, double row, double& east, double& north) {
   const double x = (s.map.x_first + 30 * column - s.map.x_origin) / 10.0;
@@ -266,7 +274,7 @@ bool report_sun(Session& s, const char* text) {
   }
   double east, north;
   eye_degrees(s, east, north);
-  const SunDay d = sun_day(julian_day(year, month, day) - offset / 24, east, north, e.profile);
+  const SunDay d = sun_day(julian_day(year, month, day) - offset / 24, east, north, sun_skyline(s, e));
   s.sun_date_set = true;
   s.sun_midnight_jd = julian_day(year, month, day) - offset / 24;
   console_printf(s, "sunrise over the skyline %s   over a level horizon %s\n", passage_time(d.skyline, true).c_str(),
@@ -309,7 +317,7 @@ void draw_panorama_view(Session& s) {
   if (s.sun_date_set && solar_ephemeris_available() && !e.profile.rays.empty()) {
     double east, north;
     eye_degrees(s, east, north);
-    for (const SunPathPoint& p : sun_day(s.sun_midnight_jd, east, north, e.profile).path) {
+    for (const SunPathPoint& p : sun_day(s.sun_midnight_jd, east, north, sun_skyline(s, e)).path) {
       scene.sun_azimuth.push_back(p.azimuth);
       scene.sun_altitude.push_back(p.altitude);
     }

@@ -129,3 +129,14 @@ double skyline_elevation_at(const SkylineProfile& p, double azimuth) {
   const double w = index - low;
   return p.rays[static_cast<std::size_t>(low)].elevation * (1 - w) + p.rays[static_cast<std::size_t>(high)].elevation * w;
 }
+
+double sea_horizon(double above_sea, double curvature) {
+  if (curvature == 0 || !(above_sea > 0)) return 0;
+  const double radius = 1 / (2 * curvature);
+  return -std::acos(radius / (radius + above_sea)) / degree;
+}
+
+SkylineProfile raised_to(SkylineProfile p, double lowest) {
+  for (SkylineRay& r : p.rays) r.elevation = std::max(r.elevation, lowest);
+  return p;
+}

@@ -33,3 +33,13 @@ SkylineProfile skyline_profile(const HeightField& f, const SightPoint& eye, doub
 // The skyline's elevation at any azimuth (degrees from true north), linear
 // between the profile's rays; the profile must not be empty.
 double skyline_elevation_at(const SkylineProfile& p, double azimuth);
+
+// Degrees below the eye's level of the sea horizon seen from `above_sea`
+// metres: -acos(R' / (R' + h)) with R' = R / (1 - k) = 1 / (2 curvature), or
+// 0 without the correction (a flat sea meets the level at infinity), and 0
+// for an eye at or below sea level. Beyond the map the ground lies no lower
+// than the sea, so no real skyline is lower than this.
+double sea_horizon(double above_sea, double curvature);
+
+// The profile with every elevation raised to at least `lowest` degrees.
+SkylineProfile raised_to(SkylineProfile p, double lowest);

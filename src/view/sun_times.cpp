@@ -157,7 +157,7 @@ SunDay sun_day(double jd_midnight, double east, double north, const SkylineProfi
 std::string clock_time(double seconds) {
   // Held to the day, so that a set in its last half second reads 23:59:59.
   const long whole = std::min(std::lround(std::fmax(seconds, 0)), static_cast<long>(seconds_per_day) - 1);
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
   return text;
 }

@@ -17,6 +17,7 @@
 #include "render/panorama.h"
 #include "session/session.h"
 #include "support/example_session.h"
+#include "support/map_fixture.h"
 #include "support/psout_check.h"
 #include "support/session_runner.h"
 #include "view/map_georeference.h"
@@ -269,15 +270,50 @@ TEST(HorizonCommands, SunLinesOnTheExample) {
   int hh, mm, ss, h2, m2, s2;
   ASSERT_EQ(std::sscanf(lines[0].c_str(), "sunrise over the skyline %d:%d:%d   over a level horizon %d:%d:%d", &hh,
                         &mm, &ss, &h2, &m2, &s2), 6) << lines[0];
-  // The winter sun rises over a level horizon there at about 07:42 EST.
-  EXPECT_NEAR(h2 * 60 + m2, 7 * 60 + 42, 3);
+  // The winter sun rises over a level horizon there at about 07:44 EST;
+  // from the eye, 850 m up, the map's edge lies lower, but the sea horizon
+  // bounds the skyline: no earlier over it.
+  EXPECT_NEAR(h2 * 60 + m2, 7 * 60 + 44, 2);
+  EXPECT_GE(hh * 3600 + mm * 60 + ss, h2 * 3600 + m2 * 60 + s2);
   ASSERT_EQ(std::sscanf(lines[1].c_str(), "sunset over the skyline %d:%d:%d   over a level horizon %d:%d:%d", &hh,
                         &mm, &ss, &h2, &m2, &s2), 6) << lines[1];
-  EXPECT_NEAR(h2 * 60 + m2, 17 * 60 + 24, 3);
+  EXPECT_NEAR(h2 * 60 + m2, 17 * 60 + 26, 2);
+  // It sets behind the ridge in the south-west first.
+  EXPECT_LT(hh * 3600 + mm * 60 + ss, h2 * 3600 + m2 * 60 + s2 - 10 * 60);
   int lost;
   ASSERT_EQ(std::sscanf(lines[2].c_str(), "sunlight lost to the terrain: %d minutes", &lost), 1) << lines[2];
   EXPECT_GE(lost, 0);
   EXPECT_LT(lost, 120);
+}
+
+// A level map on Svalbard (15.6 E, 78.2 N), the eye 600 m above it: no
+// sunrise at midwinter, no sunset at midsummer, said in place of the times
+// (the map's edge, 21 degrees below the eye, is no horizon to rise over).
+TEST(HorizonCommands, SunInThePolarNightAndTheMidnightSun) {
+  MapFixture svalbard = flat_map(50, 50, 10);
+  svalbard.lon_origin = -15.6;  // westward positive
+  svalbard.lat_origin = 78.2;
+  svalbard.coef[19] = 1e-4 * 3 * 20;  // the eye 20 posts north of the first row
+  struct Case {
+    const char* line;
+    const char* printed;
+  } cases[] = {
+      {"sun 2026-12-21 1",
+       "sunrise over the skyline none, below it all day   over a level horizon none, below it all day\n"
+       "sunset over the skyline none, below it all day   over a level horizon none, below it all day\n"
+       "sunlight lost to the terrain: 0 minutes\n"},
+      {"sun 2026-06-21",
+       "sunrise over the skyline none, above it all day   over a level horizon none, above it all day\n"
+       "sunset over the skyline none, above it all day   over a level horizon none, above it all day\n"
+       "sunlight lost to the terrain: 0 minutes\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SessionRun r;
+    r.folder.write("map", svalbard.bytes());
+    r.run({"map", "", c.line});
+    EXPECT_TRUE(has(r.console.output, c.printed)) << r.console.output;
+  }
 }
 
 TEST(HorizonCommands, PanoramaOnTheScreenAndOnAPage) {

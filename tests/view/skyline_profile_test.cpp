@@ -140,3 +140,28 @@ TEST(SkylineProfile, ElevationBetweenRaysIsLinearAndWrapsAtNorth) {
     EXPECT_NEAR(skyline_elevation_at(p, c.azimuth), c.elevation, 1e-9);
   }
 }
+
+// The lowest a real skyline can be: the sea horizon, and the profile
+// raised to it.
+TEST(SkylineProfile, SeaHorizonBoundsTheSkyline) {
+  struct Case {
+    double above_sea, k, degrees;
+  } cases[] = {
+      {850, 0.13, -std::acos(earth_radius_m / 0.87 / (earth_radius_m / 0.87 + 850)) / degree},
+      {2, 0, -std::acos(earth_radius_m / (earth_radius_m + 2)) / degree},
+      {850, 1, 0},
+      {0, 0.13, 0},
+      {-400, 0.13, 0},
+      {NAN, 0.13, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.above_sea) + " m, k " + std::to_string(c.k));
+    EXPECT_NEAR(sea_horizon(c.above_sea, curvature_coefficient(c.k)), c.degrees, 1e-9);
+  }
+  SkylineProfile p;
+  for (const double e : {-3.0, -0.5, 2.0}) p.rays.push_back({0, e, 0, 0, 0, false});
+  const SkylineProfile raised = raised_to(p, -0.9);
+  EXPECT_EQ(raised.rays[0].elevation, -0.9);
+  EXPECT_EQ(raised.rays[1].elevation, -0.5);
+  EXPECT_EQ(raised.rays[2].elevation, 2.0);
+}
