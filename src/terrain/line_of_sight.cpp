@@ -27,6 +27,14 @@ void clip_axis(double start, double step, double low, double high, double& k_min
   k_min = std::max(k_min, std::floor(a) - 1);
   k_max = std::min(k_max, std::ceil(b) + 1);
 }
+// No sample of the line is blocked.
+template <bool curved>
+bool clear_line(const HeightField& f, const SightSamples& s) {
+  for (std::int64_t k = s.first; k <= s.last; ++k) {
+    if (sample_blocked_as<curved>(f, s, k)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 SightSamples sight_samples(const HeightField& f, const SightPoint& from, const SightPoint& to,
@@ -65,8 +73,5 @@ SightSamples sight_samples(const HeightField& f, const SightPoint& from, const S
 bool line_of_sight(const HeightField& f, const SightPoint& from, const SightPoint& to, double curvature) {
   const SightSamples s = sight_samples(f, from, to, curvature);
   if (!s.defined) return false;
-  for (std::int64_t k = s.first; k <= s.last; ++k) {
-    if (sample_blocked(f, s, k)) return false;
-  }
-  return true;
+  return s.drop_step == 0 ? clear_line<false>(f, s) : clear_line<true>(f, s);
 }

@@ -49,10 +49,15 @@ inline void sample_at(const SightSamples& s, std::int64_t k, double& column, dou
 
 // True when the terrain surface rises above the line at sample k. A sample
 // off the map meets no terrain; a line that only touches the surface
-// (grazing) is not blocked.
-inline bool sample_blocked(const HeightField& f, const SightSamples& s, std::int64_t k) {
+// (grazing) is not blocked. `curved` says whether s has a drop (drop_step
+// not 0): without one the test is the flat one, instruction for
+// instruction, so a caller that picks it once per line or map pays nothing
+// for a curvature it does not use.
+template <bool curved>
+inline bool sample_blocked_as(const HeightField& f, const SightSamples& s, std::int64_t k) {
   double column, row, height;
   sample_at(s, k, column, row, height);
+  if (!curved) return on_map(f, column, row) && height < surface_height(f, column, row);
   const double at = static_cast<double>(k);
   return on_map(f, column, row) && height < surface_height(f, column, row) - s.drop_step * at * at;
 }
