@@ -14,15 +14,14 @@
 
 #include "base/whole_file.h"
 #include "render/panorama.h"
-#include "render/projection.h"
 #include "session/safe_files.h"
 #include "session/session.h"
 #include "session/sight_commands.h"
 #include "terrain/earth_curvature.h"
+#include "view/map_georeference.h"
 #include "view/skyline_profile.h"
 #include "view/solar_position.h"
 #include "view/sun_times.h"
-#include "view/map_georeference.h"
 #include "view/visibility.h"
 
 namespace {
