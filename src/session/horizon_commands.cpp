@@ -95,6 +95,16 @@ bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The name "hz" writes to, taken as the visibility raster's is: the rest of
+// the line without the blanks around it.
+std::string output_name(const char* typed) {
+  std::string name(typed);
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!name.empty() && blank(name.front())) name.erase(name.begin());
+  while (!name.empty() && blank(name.back())) name.pop_back();
+  return name;
+}
+
 // Whether an output of "hz" may be written at `path` (typed as `name`):
 // the same rule as the visibility raster's, never over a file the run holds.
 bool output_allowed(Session& s, const std::string& name, const std::string& path) {
@@ -202,9 +212,8 @@ bool set_curvature(Session& s, const char* text) {
 }
 
 bool write_skyline(Session& s, const char* typed) {
-  const std::vector<std::string> w = words(typed);
-  if (w.size() != 1) return false;
-  const std::string& name = w[0];
+  const std::string name = output_name(typed);
+  if (name.empty()) return false;
   const bool csv = ends_with(name, ".csv") && name.size() > 4, folder = ends_with(name, "/");
   if (!csv && !folder) {
     console_printf(s, "can't write %s: give a name ending in .csv (a table) or in / (a Stellarium landscape folder)\n",

@@ -159,6 +159,8 @@ TEST(HorizonCommands, NamesThatHzRefuses) {
       {"hz new/", "new/: 3600 azimuths", "new/horizon.txt"},
       {"hz adir/x.csv", "adir/x.csv: 3600 azimuths", "adir/x.csv"},
       {"hz jacksboro.map.csv", "jacksboro.map.csv: 3600", "jacksboro.map.csv"},
+      {"hz  my skyline.csv ", "my skyline.csv: 3600", "my skyline.csv"},
+      {"hz my landscape/", "my landscape/: 3600", "my landscape/landscape.ini"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
