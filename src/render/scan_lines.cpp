@@ -34,11 +34,11 @@ void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena&
   const double x_base = m.area_x_min;
   const double y_base = m.area_y_min;
   for (int n = 0, p = first; n < count; ++n, p += stride) {
-    // 2. The post, stored as float.
+    // 2. The post, stored as float; its height as the eye sees it.
     const int i = w.column_at_0 + w.column_per_point * p;
     const int k = w.row_at_0 + w.row_per_point * p;
     const i16 h = grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
-    z[n] = to_float(h / 10.0);
+    z[n] = to_float(seen_height(v, x_base + 3 * i, y_base + 3 * k, h / 10.0));
     x[n] = to_float(x_base + 3 * i);
     y[n] = to_float(y_base + 3 * k);
     // 3. Its distance from the eye, from float differences; the low 16 bits

@@ -12,6 +12,7 @@
 #include "render/horizon_state.h"
 #include "terrain/map_file.h"
 #include "trails/trail_store.h"
+#include "view/view_geometry.h"
 
 void trail_error(i16& trails_present, TextSink& text) {
   trails_present = 0;
@@ -26,9 +27,10 @@ TrailPoint project_trail_point(const MapHeader& m, const ViewBasis& basis, const
                               static_cast<std::uint32_t>(origin);
     return static_cast<double>(static_cast<i32>(sum));
   };
-  const float px = to_float(offset(x, m.x_first, m.x_origin) / 10.0);
-  const float py = to_float(offset(y, m.y_first, m.y_origin) / 10.0);
-  const float pz = to_float(z / 10.0);
+  const double wx = offset(x, m.x_first, m.x_origin) / 10.0, wy = offset(y, m.y_first, m.y_origin) / 10.0;
+  const float px = to_float(wx);
+  const float py = to_float(wy);
+  const float pz = to_float(seen_height(v, wx, wy, z / 10.0));
   // 2.-5. The trail form of the projection, with the point's own distance.
   return project_point_trail(basis, v, field_half_width, px, py, pz);
 }

@@ -7,6 +7,7 @@
 #include "output/plot_device.h"
 #include "render/projection.h"
 #include "render/view_basis.h"
+#include "view/view_geometry.h"
 
 std::vector<PlacedLabel> draw_view_labels(const DrawingRecords& d, const std::vector<Landmark>& landmarks) {
   if (basis_is_degenerate(d.basis)) return {};
@@ -15,9 +16,11 @@ std::vector<PlacedLabel> draw_view_labels(const DrawingRecords& d, const std::ve
   for (const Landmark& l : landmarks) {
     if (!l.visible) continue;
     // 1. The point in internal units, projected; behind the eye it lands off the screen.
-    const float x = to_float((m.x_first + 30 * l.place.column - m.x_origin) / 10.0);
-    const float y = to_float((m.y_first + 30 * l.place.row - m.y_origin) / 10.0);
-    const float z = to_float(l.place.height / 10.0);
+    const double wx = (m.x_first + 30 * l.place.column - m.x_origin) / 10.0;
+    const double wy = (m.y_first + 30 * l.place.row - m.y_origin) / 10.0;
+    const float x = to_float(wx);
+    const float y = to_float(wy);
+    const float z = to_float(seen_height(d.view, wx, wy, l.place.height / 10.0));
     const ScreenPoint p = project_point_hidden(d.basis, d.view, d.field_half_width, x, y, z);
     if (p.sx < view_label_frame.left || p.sx > view_label_frame.right || p.sy < view_label_frame.top ||
         p.sy > view_label_frame.bottom)

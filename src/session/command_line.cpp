@@ -35,7 +35,10 @@ const char* const help_text =
     "  lb         summit labels on or off    pr N     summits from N feet prominence\n"
     "  np FILE    read named points          map      map of what the eye sees\n"
     "  wv FILE    write what the eye sees as a GeoTIFF (1 visible, 0 hidden)\n"
-    "  tp N [FILE] trail N's climb (3 m hysteresis), time, profile drawn or as CSV\n";
+    "  tp N [FILE] trail N's climb (3 m hysteresis), time, profile drawn or as CSV\n"
+
+    "  cr K       curvature, refraction K (1: off)  hz FILE  skyline to X.csv or X/\n"
+    "  pan        panorama of the skyline   sun DATE [OFFSET]  sunrise and sunset\n";
 
 const char* const version_text = "ridgeview " RIDGEVIEW_VERSION "\n";
 

@@ -7,6 +7,7 @@
 #include "render/direct_renderer.h"
 #include "render/hidden_renderer.h"
 #include "render/view_labels.h"
+#include "session/horizon_commands.h"
 #include "session/numbers.h"
 #include "session/profile_commands.h"
 #include "session/safe_files.h"
@@ -82,6 +83,10 @@ void draw_current_view(Session& s) {
   DrawingRecords d = drawing_records(s);
   if (s.render_mode == 2) {
     draw_map_view(s);
+    return;
+  }
+  if (s.render_mode == 3) {
+    draw_panorama_view(s);
     return;
   }
   if (s.render_mode == 4) {
@@ -163,11 +168,21 @@ Continue dispatch(Session& s) {
   if (c[0] == 'w' && c[1] == 'v') return applied_or_rejected(s, write_visibility(s));
   // 18. A trail's height profile: its figures, its drawing, its CSV.
   if (c[0] == 't' && c[1] == 'p') return trail_profile_command(s, c + 2);
-  // 19. End the session.
+  // 19.-22. The skyline: curvature and refraction, the profile written
+  // out, the panorama (a drawing), the sun's day over it.
+  if (c[0] == 'c' && c[1] == 'r') return applied_or_rejected(s, set_curvature(s, c + 2));
+  if (c[0] == 'h' && c[1] == 'z') return applied_or_rejected(s, write_skyline(s));
+  if (c[0] == 'p' && c[1] == 'a' && c[2] == 'n') {
+    s.render_mode = 3;
+    draw_current_view(s);
+    return Continue::read;
+  }
+  if (c[0] == 's' && c[1] == 'u' && c[2] == 'n') return applied_or_rejected(s, report_sun(s, c + 3));
+  // 23. End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);
     return Continue::end;
   }
-  // 20. Anything else.
+  // 24. Anything else.
   return reject_line(s);
 }

@@ -69,8 +69,10 @@ struct Session {
   File trail_file;                            // text reading; open for the whole run
   i16 trails_present = 0;                     // 1 while trails are to be drawn
   float field_half_width = 0.3f;              // direction component that maps to half the width
-  i16 render_mode = 0;                        // 1 after "f", 2 after "map", 4 after "tp N", 0 after "v" (and at start)
+  i16 render_mode = 0;                        // 1 after "f", 2 after "map", 3 after "pan", 4 after "tp N", 0 after "v" (and at start)
   int profile_trail = 0;                      // the trail "tp N" drew last (from 1); 0 before any
+  bool sun_date_set = false;                  // "sun" has set a day, whose sun "pan" draws
+  double sun_midnight_jd = 0;                 // that day's local midnight, Julian day (UT)
   i16 error_code = 0;                         // the code of the fatal error shown
   SessionState state = SessionState::not_started;
   int end_status = 0;                         // exit status once the run has ended

@@ -17,14 +17,14 @@ namespace {
 VisibilityRaster current_visibility(Session& s) {
   prepare_field(s.landmarks, s.map, s.arena);
   VisibilityRaster raster;
-  compute_visibility(s.landmarks.field, eye_point(s.map, s.view), raster);
+  compute_visibility(s.landmarks.field, eye_point(s.map, s.view), raster, s.view.curvature);
   return raster;
 }
 }  // namespace
 
 std::vector<Landmark> current_landmarks(Session& s) {
   prepare_landmarks(s.landmarks, s.map, s.arena);
-  return list_landmarks(s.landmarks, s.map, s.transform, eye_point(s.map, s.view));
+  return list_landmarks(s.landmarks, s.map, s.transform, eye_point(s.map, s.view), s.view.curvature);
 }
 
 void toggle_labels(Session& s) {

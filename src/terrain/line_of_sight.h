@@ -22,7 +22,9 @@ inline SightPoint post_point(const HeightField& f, int column, int row) {
 // `first` to `last` (none when first > last). The line from `from` to `to`
 // is cut into `intervals` equal parts no longer than half a post, and its
 // samples are the points between the parts, so neither end is one; those
-// off the map are left out here already where the line leaves it.
+// off the map are left out here already where the line leaves it. With the
+// Earth's curvature (a coefficient of earth_curvature.h) the far end and
+// the terrain under each sample are lowered by their drop from `from`.
 struct SightSamples {
   bool defined = false;                         // false for a non-finite end
   double start_column = 0, start_row = 0;       // posts: the line's start
@@ -31,9 +33,11 @@ struct SightSamples {
   double step_height = 0;                       // metres per sample
   double intervals = 1;                         // a whole number >= 1
   std::int64_t first = 1, last = 0;             // the samples on or near the map
+  double drop_step = 0;                         // metres: the terrain at sample k lies drop_step k^2 lower
 };
 
-SightSamples sight_samples(const HeightField& f, const SightPoint& from, const SightPoint& to);
+SightSamples sight_samples(const HeightField& f, const SightPoint& from, const SightPoint& to,
+                           double curvature = 0);
 
 // Column, row and line height of sample k.
 inline void sample_at(const SightSamples& s, std::int64_t k, double& column, double& row, double& height) {
@@ -45,14 +49,20 @@ inline void sample_at(const SightSamples& s, std::int64_t k, double& column, dou
 
 // True when the terrain surface rises above the line at sample k. A sample
 // off the map meets no terrain; a line that only touches the surface
-// (grazing) is not blocked.
-inline bool sample_blocked(const HeightField& f, const SightSamples& s, std::int64_t k) {
+// (grazing) is not blocked. `curved` says whether s has a drop (drop_step
+// not 0): without one the test is the flat one, instruction for
+// instruction, so a caller that picks it once per line or map pays nothing
+// for a curvature it does not use.
+template <bool curved>
+inline bool sample_blocked_as(const HeightField& f, const SightSamples& s, std::int64_t k) {
   double column, row, height;
   sample_at(s, k, column, row, height);
-  return on_map(f, column, row) && height < surface_height(f, column, row);
+  if (!curved) return on_map(f, column, row) && height < surface_height(f, column, row);
+  const double at = static_cast<double>(k);
+  return on_map(f, column, row) && height < surface_height(f, column, row) - s.drop_step * at * at;
 }
 
 // True when `to` can be seen from `from`: the straight line between them
 // passes above the surface, or touches it, at every sample. False when
-// either end is not finite.
-bool line_of_sight(const HeightField& f, const SightPoint& from, const SightPoint& to);
+// either end is not finite. `curvature` as for sight_samples.
+bool line_of_sight(const HeightField& f, const SightPoint& from, const SightPoint& to, double curvature = 0);

@@ -37,7 +37,7 @@ double metres_between(const HeightField& f, const SightPoint& a, const SightPoin
 }  // namespace
 
 std::vector<Landmark> list_landmarks(const Landmarks& l, const MapHeader& m, const GridTransform& t,
-                                     const SightPoint& eye) {
+                                     const SightPoint& eye, double curvature) {
   const HeightField& f = l.field;
   std::vector<Landmark> out;
   for (const Summit& s : l.summits) {
@@ -69,7 +69,7 @@ std::vector<Landmark> list_landmarks(const Landmarks& l, const MapHeader& m, con
     }
   }
   for (Landmark& mark : out) {
-    mark.visible = line_of_sight(f, eye, mark.place);
+    mark.visible = line_of_sight(f, eye, mark.place, curvature);
     const double across = metres_between(f, mark.place, eye), up = mark.place.height - eye.height;
     mark.distance = std::sqrt(across * across + up * up);
   }

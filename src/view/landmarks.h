@@ -45,9 +45,10 @@ constexpr double naming_reach = 100;
 // The summits at least as prominent as the minimum, each named after the
 // nearest named point within naming_reach that no other summit took, then
 // the named points left over that lie on the map; all with their visibility
-// from the eye. The landmarks must be prepared.
+// from the eye (with the Earth's curvature coefficient given). The
+// landmarks must be prepared.
 std::vector<Landmark> list_landmarks(const Landmarks& l, const MapHeader& m, const GridTransform& t,
-                                     const SightPoint& eye);
+                                     const SightPoint& eye, double curvature = 0);
 
 // "NAME 3412 ft 2.3 mi", "3412 ft 2.3 mi" without a name: the height in
 // feet and the distance in miles; bytes beyond ASCII become '?', one for

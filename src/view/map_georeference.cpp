@@ -1,4 +1,5 @@
-// The UTM zone a map's grid lies in, and the corner of its grid.
+// The UTM zone a map's grid lies in, the corner of its grid, and the
+// grid's turn from true north.
 #include "view/map_georeference.h"
 
 #include <algorithm>
@@ -58,4 +59,15 @@ MapGeoreference map_georeference(const MapHeader& m, const GridTransform& t) {
   g.west = static_cast<double>(m.x_first) - g.post_spacing / 2;
   g.north = static_cast<double>(m.y_last) + g.post_spacing / 2;
   return g;
+}
+
+double true_north_bearing(const GridTransform& t, double x, double y) {
+  // The conversion's derivatives at (x, y), inverted for the step that
+  // changes the latitude alone.
+  const double* a = t.to_lon;
+  const double* b = t.to_lat;
+  const double lon_x = a[1] + a[3] * y, lon_y = a[2] + a[3] * x;
+  const double lat_x = b[1] + b[3] * y, lat_y = b[2] + b[3] * x;
+  const double det = lon_x * lat_y - lon_y * lat_x;
+  return std::atan2(-lon_y / det, lon_x / det) * 180 / 3.14159265358979323846;
 }

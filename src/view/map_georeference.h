@@ -30,3 +30,8 @@ bool map_utm_zone(const MapHeader& m, const GridTransform& t, int& zone, bool& s
 
 // The zone is map_utm_zone's; for a map in none, that of the map's centre.
 MapGeoreference map_georeference(const MapHeader& m, const GridTransform& t);
+
+// The grid bearing of true north at grid-plane (x, y), degrees clockwise
+// from the grid's columns (the UTM convergence, with its sign): the way in
+// which the header's longitude stays and its latitude grows.
+double true_north_bearing(const GridTransform& t, double x, double y);

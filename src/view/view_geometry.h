@@ -32,6 +32,7 @@ struct ViewGeometry {
   double ne_lon = 0, ne_lat = 0;          // corner (x_last, y_last), relative degrees
   double target_lat_lo = 0, target_lat_hi = 0;  // target box, latitude
   double target_lon_lo = 0, target_lon_hi = 0;  // target box, longitude
+  double curvature = 0;  // drop per square metre from the eye, (1 - k) / (2R); 0 at the start (none)
 };
 
 // Largest skip: keeps step = skip + 1 a positive 16-bit stride.
@@ -46,6 +47,15 @@ void init_view(ViewGeometry& v, GridTransform& t, const MapHeader& m);
 
 // Pulls the target back into the target box (status display, step 1).
 void confine_target(ViewGeometry& v, const GridTransform& t);
+
+// A height z (internal units) at grid-plane (x, y) as the eye sees it:
+// lowered for the Earth's curvature, or z itself while the correction is off.
+inline double seen_height(const ViewGeometry& v, double x, double y, double z) {
+  if (v.curvature == 0) return z;
+  const double dx = x - v.view_x, dy = y - v.view_y;
+  // Internal units are 10 m: 100 (dx^2 + dy^2) square metres, the drop in tens of metres.
+  return z - 10 * v.curvature * (dx * dx + dy * dy);
+}
 
 // Interpolates the ground height under the target from the four posts
 // around it (status display, step 2).

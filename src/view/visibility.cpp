@@ -80,9 +80,14 @@ NearbyMaximum nearby_maximum(const HeightField& f, int radius) {
   return m;
 }
 
+// `curved`: the lines have a drop (sight_samples with a curvature), which
+// only lowers the terrain, so the bounds below hold with it too; chosen
+// once for the whole map, so the flat test costs what it always did.
+template <bool curved>
 struct RayWalker {
   const HeightField& f;
   const NearbyMaximum* levels;  // level_count maps, finest first
+  double curvature;             // as for sight_samples
 
   // True when the line clears everything near samples k0..k1 of a run at
   // `level`, judged from its first sample's surroundings.
@@ -106,7 +111,7 @@ struct RayWalker {
       if (run_clears(s, level, k, end)) continue;
       if (level == 0) {
         for (std::int64_t q = k; q <= end; ++q) {
-          if (sample_blocked(f, s, q)) return false;
+          if (sample_blocked_as<curved>(f, s, q)) return false;
         }
       } else if (!clear(s, level - 1, k, end)) {
         return false;
@@ -116,7 +121,7 @@ struct RayWalker {
   }
 
   bool sees(const SightPoint& eye, int column, int row) const {
-    const SightSamples s = sight_samples(f, eye, post_point(f, column, row));
+    const SightSamples s = sight_samples(f, eye, post_point(f, column, row), curvature);
     if (!s.defined) return false;
     // 1. Only where the line is no higher than the highest post.
     double k_min = static_cast<double>(s.first), k_max = static_cast<double>(s.last);
@@ -137,13 +142,31 @@ struct RayWalker {
     // steps the runs' windows do not cover: sample by sample.
     if (std::fabs(s.step_column) > 0.5 || std::fabs(s.step_row) > 0.5) {
       for (std::int64_t k = first; k <= last; ++k) {
-        if (sample_blocked(f, s, k)) return false;
+        if (sample_blocked_as<curved>(f, s, k)) return false;
       }
       return true;
     }
     return clear(s, level_count - 1, first, last);
   }
 };
+// 4. The rows shared out among the machine's cores.
+template <class Walker>
+void share_rows(const HeightField& f, const SightPoint& eye, const Walker& walker, VisibilityRaster& out) {
+  std::atomic<int> next_row{0};
+  auto work = [&] {
+    for (int row = next_row++; row < f.ny; row = next_row++) {
+      for (int column = 0; column < f.nx; ++column) {
+        out.visible[static_cast<std::size_t>(post_index(f, column, row))] =
+            walker.sees(eye, column, row) ? 1 : 0;
+      }
+    }
+  };
+  const unsigned cores = static_cast<unsigned>(usable_cores());
+  std::vector<std::thread> helpers;
+  for (unsigned k = 1; k < std::min(cores, static_cast<unsigned>(f.ny)); ++k) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+}
 }  // namespace
 
 SightPoint post_place(const MapHeader& m, double x, double y) {
@@ -159,7 +182,7 @@ SightPoint eye_point(const MapHeader& m, const ViewGeometry& v) {
   return eye;
 }
 
-void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityRaster& out) {
+void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityRaster& out, double curvature) {
   out.nx = f.nx;
   out.ny = f.ny;
   out.visible.assign(f.heights.size(), 0);
@@ -169,20 +192,9 @@ void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityR
   for (int level = 0; level < level_count; ++level) {
     levels[level] = nearby_maximum(f, run_radius(run_length[level]));
   }
-  const RayWalker walker{f, levels};
-
-  std::atomic<int> next_row{0};
-  auto work = [&] {
-    for (int row = next_row++; row < f.ny; row = next_row++) {
-      for (int column = 0; column < f.nx; ++column) {
-        out.visible[static_cast<std::size_t>(post_index(f, column, row))] =
-            walker.sees(eye, column, row) ? 1 : 0;
-      }
-    }
-  };
-  const unsigned cores = static_cast<unsigned>(usable_cores());
-  std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < std::min(cores, static_cast<unsigned>(f.ny)); ++k) helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers) t.join();
+  if (curvature == 0) {
+    share_rows(f, eye, RayWalker<false>{f, levels, curvature}, out);
+  } else {
+    share_rows(f, eye, RayWalker<true>{f, levels, curvature}, out);
+  }
 }

@@ -22,6 +22,8 @@ SightPoint post_place(const MapHeader& m, double x, double y);
 // the map's first post, its height (view_z) in metres.
 SightPoint eye_point(const MapHeader& m, const ViewGeometry& v);
 
-// Marks every post of f that line_of_sight(f, eye, post) sees. Runs on all
-// the machine's cores; the answer is the same as post by post, bit for bit.
-void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityRaster& out);
+// Marks every post of f that line_of_sight(f, eye, post, curvature) sees.
+// Runs on all the machine's cores; the answer is the same as post by post,
+// bit for bit.
+void compute_visibility(const HeightField& f, const SightPoint& eye, VisibilityRaster& out,
+                        double curvature = 0);

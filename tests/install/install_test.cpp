@@ -79,7 +79,8 @@ TEST(Installation, ViewerManualPageSaysWhatHelpSays) {
   for (const char* word : {"-o FILE", "-e LINE", "--help", "--version", "MAP", "TRAILS", "v ", "f ", "ps ", "sh ",
                            "q ", "skN", "stla N", "stlo N", "svla N", "svlo N", "svz N", "mvf N", "mvb N",
                            "mvr N", "mvl N", "mvu N", "mvd N", "mtf N", "mtb N", "mtr N", "mtl N", "rvl",
-                           "rvr", "rtl", "rtr", "md N", "(0.1 to 10)", "tp N", "3 m"}) {
+                           "rvr", "rtl", "rtr", "md N", "(0.1 to 10)", "tp N", "3 m", "cr K",
+                           "hz FILE", "pan", "sun DATE [OFFSET]"}) {
     SCOPED_TRACE(word);
     EXPECT_NE(help.find(word), std::string::npos);
     EXPECT_NE(page.find(word), std::string::npos);

@@ -460,6 +460,49 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
                      EXPECT_GT(f.read(name).size(), 20u) << name;
                    }
                  })},
+      // The skyline's commands: bad dates, offsets, coefficients and names
+      // get their message, and no file the run holds is written over.
+      {"sun on a day that does not exist", good_map(), "", {"map", "", "sun 2026-02-29", "sh"}, 0,
+       prompt + "bad date 2026-02-29: give it as YYYY-MM-DD\nsouth", prompt, Psout::emptied},
+      {"sun with the date in another form", good_map(), "", {"map", "", "sun 29/02/2024", "sh"}, 0,
+       prompt + "bad date 29/02/2024: give it as YYYY-MM-DD\nsouth", prompt, Psout::emptied},
+      {"sun in the year 99999", good_map(), "", {"map", "", "sun 99999-01-01", "sh"}, 0,
+       prompt + "bad date 99999-01-01: give it as YYYY-MM-DD\nsouth", prompt, Psout::emptied},
+      {"sun with an offset past 14 hours", good_map(), "", {"map", "", "sun 2026-01-01 14.5", "sh"}, 0,
+       prompt + "bad offset 14.5: give the hours from UTC, -14 to 14\nsouth", prompt, Psout::emptied},
+      {"sun with an offset that is no number", good_map(), "", {"map", "", "sun 2026-01-01 nan", "sh"}, 0,
+       prompt + "bad offset nan: give the hours from UTC, -14 to 14\nsouth", prompt, Psout::emptied},
+      {"sun with a word after the offset", good_map(), "", {"map", "", "sun 2026-01-01 1 2", "sh"}, 0,
+       prompt + "ERROR, try again\nsouth", prompt, Psout::emptied},
+      {"cr with a coefficient out of range", good_map(), "", {"map", "", "cr 1e9", "cr 99", "sh"}, 0,
+       prompt + "ERROR, try again\nsouth", prompt, Psout::emptied},
+      {"hz to a name of neither form", good_map(), "", {"map", "", "hz map", "sh"}, 0,
+       prompt + "can't write map: give a name ending in .csv (a table) or in / (a Stellarium landscape folder)\n",
+       prompt, Psout::emptied},
+      {"hz to a link to the map", good_map(), "", {"map", "", "hz map.csv", "sh"}, 0,
+       prompt + "can't write map.csv: it is a symbolic link; give another name\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) { return symlink("map", f.file("map.csv").c_str()) == 0; })},
+      {"hz to a hard link to psout", good_map(), "", {"map", "", "v", "ps", "hz pages.csv", "sh"}, 0,
+       prompt + "can't write pages.csv: the viewer is reading or writing it\n", prompt, Psout::pages,
+       before([](const ScratchFolder& f) { return link(f.file("psout").c_str(), f.file("pages.csv").c_str()) == 0; })},
+      {"hz into a folder whose list is the trail file", good_map(), "3", {"map", "trails", "hz land/", "sh"}, 0,
+       prompt + "can't write land/horizon.txt: it is a symbolic link; give another name\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) {
+         return mkdir(f.file("land").c_str(), 0755) == 0 && symlink("../trails", f.file("land/horizon.txt").c_str()) == 0;
+       })},
+      {"hz to a folder that is a file", good_map(), "", {"map", "", "hz trails/", "sh"}, 0,
+       prompt + "can't write trails/: not a folder\n", prompt, Psout::emptied},
+      {"hz, sun and pan with the eye off the map", good_map(), "", {"map", "", "hz a.csv", "hz b/", "sun 2026-01-01", "pan", "ps", "sh"},
+       0, prompt + "the eye is off the map: no skyline to write\nsouth", prompt, Psout::pages,
+       meanwhile(0, nullptr, [](const ScratchFolder& f, const std::string& console) {
+         EXPECT_FALSE(f.exists("a.csv"));
+         EXPECT_FALSE(f.exists("b"));
+         EXPECT_NE(console.find("the eye is off the map: no skyline for the sun\n"), std::string::npos);
+       })},
+      {"pan on an empty grid", empty_grid.bytes(), "", {"map", "", "pan", "ps", "sh"}, 0, "", prompt, Psout::pages},
+      {"hz to a FIFO's name", good_map(), "", {"map", "", "hz fifo/", "sh"}, 0,
+       prompt + "can't write fifo/: not a folder\n", prompt, Psout::emptied,
+       before([](const ScratchFolder& f) { return mkfifo(f.file("fifo").c_str(), 0644) == 0; })},
       // Lines of a command file written on another system.
       {"lines ending in a carriage return", good_map(), "3", {"map\r", "trails\r", "sh\r"}, 0,
        "reading map data file map\nreading trail data file \nsouth", prompt, Psout::emptied},

@@ -2,12 +2,14 @@
 // their posts, the stored heights and distances, and the impossible quadrant.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "base/fatal.h"
 #include "render/scan_lines.h"
 #include "render/view_quadrant.h"
 #include "support/scene.h"
+#include "terrain/earth_curvature.h"
 
 TEST(ViewQuadrant, Directions) {
   struct Case {
@@ -107,6 +109,35 @@ TEST(FillScanLine, HeightsDistancesAndUntouchedPoints) {
   scene.look(4 - 40000.7, 0, 0, 10, 0, 0, 0);
   fill(0, 1);
   EXPECT_EQ(s.scan.line_dist[0][0], -25536);
+}
+
+// With the Earth's curvature on, each post is lowered by its drop from the
+// eye, d^2 (1 - k) / (2R) with d the horizontal distance in metres; with it
+// off, the float is the post's own, as before.
+TEST(FillScanLine, HeightsLoweredForTheEarthsCurvature) {
+  Scene scene;
+  SceneRecords& s = scene.s;
+  scene.grid(400, 1, [](int, int) { return 500; });
+  s.quadrant.view_quadrant = 2;
+  s.quadrant.scan_point_count = 400;
+  struct Case {
+    double k;
+    double eye_x;  // internal units; the posts stand 3 apart from x = 0
+  } cases[] = {{0.13, 0}, {0, 600.5}, {-1, 1197}, {1, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    scene.look(c.eye_x, 0, 60, c.eye_x, 100, 50, 0);
+    s.view.curvature = curvature_coefficient(c.k);
+    fill_scan_line(s.scan, s.quadrant, s.map, s.arena, s.view, 0, 0);
+    for (int p = 0; p < 400; p += 13) {
+      const double metres = 10 * std::fabs(3 * p - c.eye_x);
+      const double expected = (500 - (1 - c.k) / (2 * 6371000.0) * metres * metres) / 10;
+      EXPECT_NEAR(s.scan.line_z[0][p], expected, 1e-4) << p;
+      if (c.k == 1) {
+        EXPECT_EQ(s.scan.line_z[0][p], static_cast<float>(500 / 10.0)) << p;
+      }
+    }
+  }
 }
 
 TEST(FillScanLine, ImpossibleQuadrantIsFatal) {

@@ -24,7 +24,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 // Each line in a session of its own; what it did, told by the session.
 TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
-  enum Kind { status, error, hidden, direct, map, profile, quit };
+  enum Kind { status, error, hidden, direct, map, panorama, profile, quit };
   struct Case {
     const char* line;
     Kind kind;
@@ -52,6 +52,12 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
       {"tp", status, "trail 1 (High ridge crest"}, {"tp 2", profile, "trail 2 (Valley floor"},
       {"tp2", profile, "trail 2 (Valley floor"}, {"tp 9", status, "there is no trail 9"},
       {"tp 1 p.csv", status, "p.csv: the profile of trail 1"},
+      // The skyline's commands, and the words beside them that stay errors.
+      {"cr 0.13", status, "curvature and refraction on, k = 0.13\n"}, {"cr", error, ""}, {"c", error, ""},
+      {"hz", error, ""}, {"h", error, ""}, {"hz out.txt", status, "give a name ending in .csv"},
+      {"hz out.csv", status, "out.csv: 3600 azimuths"}, {"pan", panorama, ""}, {"panorama", panorama, ""},
+      {"su", error, ""}, {"sun", error, ""}, {"sun 2026-06-21", status, "sunrise over the skyline "},
+      {"sunny", status, "bad date ny"}, {"svz", status, ""}, {"skyline", status, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.line + "\"");
@@ -62,9 +68,13 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
     EXPECT_EQ(has(step.printed, "ERROR, try again"), c.kind == error) << step.printed;
     EXPECT_EQ(step.ended, c.kind == quit);
     EXPECT_EQ(shows_status, c.kind == status || c.kind == error);
-    if (c.kind == hidden || c.kind == direct || c.kind == map || c.kind == profile) {
+    if (c.kind == hidden || c.kind == direct || c.kind == map || c.kind == panorama || c.kind == profile) {
       EXPECT_TRUE(e.s.display.graphics);
-      EXPECT_EQ(e.s.render_mode, c.kind == hidden ? 0 : c.kind == direct ? 1 : c.kind == map ? 2 : 4);
+      EXPECT_EQ(e.s.render_mode, c.kind == hidden   ? 0
+                                 : c.kind == direct ? 1
+                                 : c.kind == map    ? 2
+                                 : c.kind == panorama ? 3
+                                                      : 4);
     }
   }
 }

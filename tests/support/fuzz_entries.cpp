@@ -77,12 +77,21 @@ std::string fuzz_trail_file(const std::string& bytes) {
 }
 
 std::string fuzz_typed_lines(const std::string& bytes) {
-  // "wv" and "tp" write and "np" reads the file it is given: names that
-  // could reach outside the scratch folder are left out.
+  // "wv", "hz" and "tp" write and "np" reads the file it is given: names that
+  // could reach outside the scratch folder are left out ("hz" keeps a
+  // folder of its own inside it: one name with a slash only at its end).
+  const auto inside_scratch_folder = [](const std::string& line) {
+    const std::size_t slash = line.find('/');
+    if (slash == std::string::npos) return true;
+    if (line.rfind("hz", 0) != 0 || line.find("..") != std::string::npos) return false;
+    const bool name_before = slash > 0 && line[slash - 1] != ' ' && line[slash - 1] != '\t';
+    return name_before && line.find_first_not_of(" \t", slash + 1) == std::string::npos;
+  };
   std::vector<std::string> lines;
   for (std::string& line : split_lines(bytes)) {
-    const bool names_a_file = line.rfind("wv", 0) == 0 || line.rfind("np", 0) == 0 || line.rfind("tp", 0) == 0;
-    if (!names_a_file || line.find('/') == std::string::npos) lines.push_back(std::move(line));
+    const bool names_a_file = line.rfind("wv", 0) == 0 || line.rfind("np", 0) == 0 || line.rfind("hz", 0) == 0 ||
+                              line.rfind("tp", 0) == 0;
+    if (!names_a_file || inside_scratch_folder(line)) lines.push_back(std::move(line));
   }
   return run_with(fuzz_fixed_map(), fuzz_fixed_trails(), lines);
 }

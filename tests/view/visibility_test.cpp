@@ -10,20 +10,21 @@
 
 #include "support/example_session.h"
 #include "support/height_picture.h"
+#include "terrain/earth_curvature.h"
 
 namespace {
 // Every post where the fast answer differs from line_of_sight, as
 // "column,row" (at most ten).
-std::string disagreements(const HeightField& f, const SightPoint& eye) {
+std::string disagreements(const HeightField& f, const SightPoint& eye, double curvature = 0) {
   VisibilityRaster raster;
-  compute_visibility(f, eye, raster);
+  compute_visibility(f, eye, raster, curvature);
   EXPECT_EQ(raster.nx, f.nx);
   EXPECT_EQ(raster.ny, f.ny);
   std::string out;
   int count = 0;
   for (int row = 0; row < f.ny; ++row) {
     for (int column = 0; column < f.nx; ++column) {
-      const bool seen = line_of_sight(f, eye, post_point(f, column, row));
+      const bool seen = line_of_sight(f, eye, post_point(f, column, row), curvature);
       if (raster.visible[static_cast<std::size_t>(post_index(f, column, row))] != (seen ? 1 : 0) && count++ < 10)
         out += std::to_string(column) + "," + std::to_string(row) + " ";
     }
@@ -64,6 +65,7 @@ TEST(ComputeVisibility, AgreesWithTheLineOfSightAtEveryPost) {
     const char* name;
     const HeightField& field;
     SightPoint eye;
+    double curvature = 0;  // a drop far beyond the Earth's, so that it matters on these small maps
   } cases[] = {
       {"rough, eye low inside", rough_field, {40.3, 61.7, 420}},
       {"rough, eye above every post", rough_field, {64.5, 12.25, 2000}},
@@ -76,10 +78,51 @@ TEST(ComputeVisibility, AgreesWithTheLineOfSightAtEveryPost) {
       {"walls, eye between them", walled_field, {11.5, 15.5, 30}},
       {"walls, eye grazing their tops", walled_field, {46, 62, 60}},
       {"terrace, eye on the ground", terrace_field, {0, 15, 100}},
+      {"rough, curved, eye low inside", rough_field, {40.3, 61.7, 420}, 1e-4},
+      {"ridged, curved, eye off the map to the south", ridged_field, {75, -30, 950}, 3e-5},
+      {"terrace, curved, eye on the ground", terrace_field, {0, 15, 100}, 1e-6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(disagreements(c.field, c.eye), "");
+    EXPECT_EQ(disagreements(c.field, c.eye, c.curvature), "");
+  }
+}
+
+// A flat sea-level map round an eye h metres up: with the curvature on, a
+// post at distance d is seen up to where d^2 (1 - k) / (2R) = h and hidden
+// beyond, within the half post before it that the last sample lies; with
+// it off, every post is seen.
+TEST(ComputeVisibility, FlatSeaHidesWhatLiesBeyondTheHorizon) {
+  const HeightField sea = height_formula(401, 401, [](int, int) { return 0; });
+  const SightPoint eye{200, 200, 2};
+  struct Case {
+    double k;
+  } cases[] = {{0}, {0.13}, {0.5}, {1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    const double coefficient = curvature_coefficient(c.k);
+    VisibilityRaster raster;
+    compute_visibility(sea, eye, raster, coefficient);
+    int seen = 0, hidden = 0;
+    for (int row = 0; row < sea.ny; ++row) {
+      for (int column = 0; column < sea.nx; ++column) {
+        const double d = 30 * std::hypot(column - eye.column, row - eye.row);
+        const double drop = curvature_drop(coefficient, d);
+        const bool visible = raster.visible[static_cast<std::size_t>(post_index(sea, column, row))] == 1;
+        if (drop < eye.height * 0.99) {
+          ASSERT_TRUE(visible) << column << "," << row;
+          ++seen;
+        } else if (drop > eye.height * 1.01) {
+          ASSERT_FALSE(visible) << column << "," << row;
+          ++hidden;
+        }
+        if ((column + row) % 97 == 0) {
+          ASSERT_EQ(line_of_sight(sea, eye, post_point(sea, column, row), coefficient), visible) << column << "," << row;
+        }
+      }
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(hidden > 0, c.k < 1);
   }
 }
 
