@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "render/double_lanes.h"
 #include "render/scan_lines.h"
 #include "view/view_geometry.h"
 
@@ -95,12 +96,71 @@ ScreenPoint project_point_hidden(const ViewBasis& b, const ViewGeometry& v, floa
   return screen_pixel(c, field_half_width, 320.4, 240.4);
 }
 
+namespace {
+// Steps 1.-4. of project_point_hidden and of eye_distance for points n and
+// n + 1, lane by lane.
+void project_two_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, const float* x,
+                        const float* y, const float* z, i16* sx, i16* sy, i16* dist) {
+  using namespace lanes;
+  // Eye to point, stored as float.
+  const Lanes dx = round_to_float(sub(widen2(x), splat(v.view_x)));
+  const Lanes dy = round_to_float(sub(widen2(y), splat(v.view_y)));
+  const Lanes dz = round_to_float(sub(widen2(z), splat(v.view_z)));
+  // The length, shared by the distance and the unit direction.
+  const Lanes len = sqrt(add(add(mul(dx, dx), mul(dy, dy)), mul(dz, dz)));
+  // The distance: NaN truncates to a value whose low 16 bits are 0, and a
+  // length from 2^31 - 1 on to 2^31 - 1 itself.
+  constexpr double most = 2147483647.0;
+  i32 whole[2];
+  truncate_in_range(pick(is_nan(len), splat(0.0), pick(at_least(len, splat(most)), splat(most), len)), whole);
+  dist[0] = wrap16(whole[0]);
+  dist[1] = wrap16(whole[1]);
+  // In front of the eye: d against the unnormalised line of sight.
+  const Lanes depth = round_to_float(add(add(mul(dx, splat(v.target_x - v.view_x)),
+                                             mul(dy, splat(v.target_y - v.view_y))),
+                                         mul(dz, splat(v.target_z - v.view_z))));
+  // The unit direction and its components along right and up.
+  const Lanes inv = round_to_float(div(splat(1.0), len));
+  const Lanes ux = round_to_float(mul(dx, inv));
+  const Lanes uy = round_to_float(mul(dy, inv));
+  const Lanes uz = round_to_float(mul(dz, inv));
+  const Lanes ca = round_to_float(add(mul(ux, splat(widen(b.right[0]))), mul(uy, splat(widen(b.right[1])))));
+  const Lanes cb = round_to_float(add(add(mul(ux, splat(widen(b.up[0]))), mul(uy, splat(widen(b.up[1])))),
+                                      mul(uz, splat(widen(b.up[2])))));
+  // Scaled about the centre (320.4, 240.4).
+  const Lanes half = splat(widen(field_half_width));
+  const Lanes px = add(div(mul(splat(320.0), ca), half), splat(320.4));
+  const Lanes py = add(splat(240.4), div(mul(splat(-320.0), cb), half));
+  // Behind the eye, or no direction: the markers; else truncated to 16 bits,
+  // saturating.
+  // (p - p is NaN exactly when p is infinite or NaN.)
+  const Mask marked = either(less(depth, splat(0.0)), is_nan(add(sub(px, px), sub(py, py))));
+  auto screen = [&](Lanes p, double marker) {
+    const Lanes low = splat(-32768.0), high = splat(32767.0);
+    const Lanes held = pick(at_most(p, low), low, pick(at_least(p, high), high, p));
+    return pick(marked, splat(marker), held);
+  };
+  truncate_in_range(screen(px, behind_marker_x), whole);
+  sx[0] = static_cast<i16>(whole[0]);
+  sx[1] = static_cast<i16>(whole[1]);
+  truncate_in_range(screen(py, behind_marker_y), whole);
+  sy[0] = static_cast<i16>(whole[0]);
+  sy[1] = static_cast<i16>(whole[1]);
+}
+}  // namespace
+
 void project_points_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, int count,
-                           const float* x, const float* y, const float* z, i16* sx, i16* sy) {
-  for (int n = 0; n < count; ++n) {
+                           const float* x, const float* y, const float* z, i16* sx, i16* sy, i16* dist) {
+  int n = 0;
+  for (; n + 1 < count; n += 2) {
+    project_two_hidden(b, v, field_half_width, &x[n], &y[n], &z[n], &sx[n], &sy[n], &dist[n]);
+  }
+  // An odd point out, on its own.
+  if (n < count) {
     const ScreenPoint q = project_point_hidden(b, v, field_half_width, x[n], y[n], z[n]);
     sx[n] = q.sx;
     sy[n] = q.sy;
+    dist[n] = eye_distance(v, x[n], y[n], z[n]);
   }
 }
 

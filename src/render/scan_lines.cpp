@@ -28,8 +28,8 @@ ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line)
   }
 }
 
-void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                      int first, int stride, int count, float* x, float* y, float* z, i16* dist) {
+void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, int first, int stride,
+                     int count, float* x, float* y, float* z) {
   // Grid column 0 and row 0 in internal units.
   const double x_base = m.area_x_min;
   const double y_base = m.area_y_min;
@@ -39,16 +39,26 @@ void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena&
     const int k = w.row_at_0 + w.row_per_point * p;
     const i16 h = grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
     z[n] = to_float(h / 10.0);
-    x[n] = to_float(x_base + 3 * i);
-    y[n] = to_float(y_base + 3 * k);
-    // 3. Its distance from the eye, from float differences; the low 16 bits
-    // of the truncated length are kept.
-    const float dx = to_float(widen(x[n]) - v.view_x);
-    const float dy = to_float(widen(y[n]) - v.view_y);
-    const float dz = to_float(widen(z[n]) - v.view_z);
-    const double dd = widen(dx) * widen(dx) + widen(dy) * widen(dy) + widen(dz) * widen(dz);
-    dist[n] = trunc32_low16(std::sqrt(dd));
+    // Along a line one of the two stays the same: rounded once.
+    x[n] = w.column_per_point == 0 && n > 0 ? x[0] : to_float(x_base + 3 * i);
+    y[n] = w.row_per_point == 0 && n > 0 ? y[0] : to_float(y_base + 3 * k);
   }
+}
+
+i16 eye_distance(const ViewGeometry& v, float x, float y, float z) {
+  // 3. The distance from float differences; the low 16 bits of the
+  // truncated length are kept.
+  const float dx = to_float(widen(x) - v.view_x);
+  const float dy = to_float(widen(y) - v.view_y);
+  const float dz = to_float(widen(z) - v.view_z);
+  const double dd = widen(dx) * widen(dx) + widen(dy) * widen(dy) + widen(dz) * widen(dz);
+  return trunc32_low16(std::sqrt(dd));
+}
+
+void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
+                      int first, int stride, int count, float* x, float* y, float* z, i16* dist) {
+  read_scan_posts(w, m, arena, first, stride, count, x, y, z);
+  for (int n = 0; n < count; ++n) dist[n] = eye_distance(v, x[n], y[n], z[n]);
 }
 
 void fill_scan_line(ScanLines& b, const ViewQuadrant& q, const MapHeader& m, const FarArena& arena,
