@@ -86,13 +86,25 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
 
   // 2. Forward scan for the first visible run. Columns left of the screen
   // are passed over without effect, so the scan starts at column 0 at the
-  // earliest.
+  // earliest. A column is visible when its row is on the screen and not
+  // below the horizon; one whose row is above the screen neither counts nor
+  // ends the run. First the columns up to the first visible one: most
+  // segments lie wholly under the horizon and end here.
+  const int end = std::min(xb, horizon_columns - 1);
+  int x = std::max<int>(c.seg_x0, 0);
+  for (; x <= end; ++x) {
+    const int y = rows[x] = row_at(x);
+    // 0 <= y <= horizon, the horizon being a row of the screen.
+    if (static_cast<unsigned>(y) <= static_cast<unsigned>(c.horizon[x])) break;
+  }
   int first = -1, last = -1;
-  for (int x = std::max<int>(c.seg_x0, 0); x <= xb && x < horizon_columns; ++x) {
+  if (x <= end) first = last = x++;
+  // Then the run, which a hidden column ends unless it began and ended at
+  // column 0.
+  for (; first != -1 && x <= end; ++x) {
     const int y = rows[x] = row_at(x);
     if (y < 0) continue;
     if (y <= c.horizon[x]) {
-      if (first == -1) first = x;
       last = x;
     } else if (last > 0) {
       break;
@@ -104,8 +116,8 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
   if (first != last) {
     plot_move(plot, static_cast<i16>(first), rows[first]);
     plot_line(plot, static_cast<i16>(last), rows[last]);
-    for (int x = first; x <= last; ++x) {
-      if (rows[x] < c.horizon[x]) c.horizon[x] = rows[x];
+    for (int u = first; u <= last; ++u) {
+      if (rows[u] < c.horizon[u]) c.horizon[u] = rows[u];
     }
     mark_coverage(c, first, last, dmax);
   }
@@ -114,12 +126,12 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
   // 6. Backward scan from the right end; columns right of the screen are
   // passed over without effect.
   int first2 = -1, last2 = -1;
-  for (int x = std::min(xb, horizon_columns - 1); x >= last + 1; --x) {
-    const int y = row_at(x);
+  for (int u = std::min(xb, horizon_columns - 1); u >= last + 1; --u) {
+    const int y = row_at(u);
     if (y < 0) continue;
-    if (y <= c.horizon[x]) {
-      if (first2 == -1) first2 = x;
-      last2 = x;
+    if (y <= c.horizon[u]) {
+      if (first2 == -1) first2 = u;
+      last2 = u;
     } else if (last2 > 0) {
       break;
     }
@@ -172,17 +184,19 @@ inline void segment(HorizonClipper& c, PlotDevice& plot, const LinePoints& a, in
 }  // namespace
 
 void draw_first_line(HorizonClipper& c, PlotDevice& plot, const LinePoints& line, int samples) {
-  for (int n = 1; n < samples; ++n) segment(c, plot, line, n - 1, line, n);
+  const LinePoints a = line;  // a copy the clipper's stores cannot reach: read once
+  for (int n = 1; n < samples; ++n) segment(c, plot, a, n - 1, a, n);
 }
 
 void draw_next_line(HorizonClipper& c, PlotDevice& plot, const LinePoints& previous, const LinePoints& line,
                     int samples) {
+  const LinePoints before = previous, a = line;  // as in draw_first_line
   // 1. Cleared by the first segment that reaches row 0 or below.
   c.line_above_screen = 1;
   for (int n = 1; n < samples; ++n) {
     // 2.1 Across to the nearer line, 2.2 along the new line.
-    segment(c, plot, line, n, previous, n);
-    segment(c, plot, line, n - 1, line, n);
+    segment(c, plot, a, n, before, n);
+    segment(c, plot, a, n - 1, a, n);
     // 2.3 The points run left to right: the rest lies right of the screen.
     if (c.segment_off_right == 1) break;
   }

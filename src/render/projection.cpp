@@ -108,13 +108,9 @@ void project_two_hidden(const ViewBasis& b, const ViewGeometry& v, float field_h
   const Lanes dz = round_to_float(sub(widen2(z), splat(v.view_z)));
   // The length, shared by the distance and the unit direction.
   const Lanes len = sqrt(add(add(mul(dx, dx), mul(dy, dy)), mul(dz, dz)));
-  // The distance: NaN truncates to a value whose low 16 bits are 0, and a
-  // length from 2^31 - 1 on to 2^31 - 1 itself.
-  constexpr double most = 2147483647.0;
-  i32 whole[2];
-  truncate_in_range(pick(is_nan(len), splat(0.0), pick(at_least(len, splat(most)), splat(most), len)), whole);
-  dist[0] = wrap16(whole[0]);
-  dist[1] = wrap16(whole[1]);
+  // The distance: NaN gives 0 (the low 16 bits of what it truncates to),
+  // and a length from 2^31 - 1 on 2^31 - 1 itself.
+  truncate_low16(min(pick(is_nan(len), splat(0.0), len), splat(2147483647.0)), dist);
   // In front of the eye: d against the unnormalised line of sight.
   const Lanes depth = round_to_float(add(add(mul(dx, splat(v.target_x - v.view_x)),
                                              mul(dy, splat(v.target_y - v.view_y))),
@@ -131,21 +127,14 @@ void project_two_hidden(const ViewBasis& b, const ViewGeometry& v, float field_h
   const Lanes half = splat(widen(field_half_width));
   const Lanes px = add(div(mul(splat(320.0), ca), half), splat(320.4));
   const Lanes py = add(splat(240.4), div(mul(splat(-320.0), cb), half));
-  // Behind the eye, or no direction: the markers; else truncated to 16 bits,
-  // saturating.
-  // (p - p is NaN exactly when p is infinite or NaN.)
+  // Behind the eye, or no direction (p - p is NaN exactly when p is
+  // infinite or NaN): the markers; else truncated to 16 bits, saturating.
   const Mask marked = either(less(depth, splat(0.0)), is_nan(add(sub(px, px), sub(py, py))));
-  auto screen = [&](Lanes p, double marker) {
-    const Lanes low = splat(-32768.0), high = splat(32767.0);
-    const Lanes held = pick(at_most(p, low), low, pick(at_least(p, high), high, p));
-    return pick(marked, splat(marker), held);
+  auto screen = [&](Lanes p, double marker, i16* out) {
+    truncate_to_i16(pick(marked, splat(marker), max(min(p, splat(32767.0)), splat(-32768.0))), out);
   };
-  truncate_in_range(screen(px, behind_marker_x), whole);
-  sx[0] = static_cast<i16>(whole[0]);
-  sx[1] = static_cast<i16>(whole[1]);
-  truncate_in_range(screen(py, behind_marker_y), whole);
-  sy[0] = static_cast<i16>(whole[0]);
-  sy[1] = static_cast<i16>(whole[1]);
+  screen(px, behind_marker_x, sx);
+  screen(py, behind_marker_y, sy);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/fatal.h"
+#include "render/double_lanes.h"
 #include "render/view_quadrant.h"
 #include "terrain/terrain_grid.h"
 #include "view/view_geometry.h"
@@ -30,18 +31,28 @@ ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line)
 
 void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, int first, int stride,
                      int count, float* x, float* y, float* z) {
+  using namespace lanes;
   // Grid column 0 and row 0 in internal units.
-  const double x_base = m.area_x_min;
-  const double y_base = m.area_y_min;
-  for (int n = 0, p = first; n < count; ++n, p += stride) {
-    // 2. The post, stored as float.
-    const int i = w.column_at_0 + w.column_per_point * p;
-    const int k = w.row_at_0 + w.row_per_point * p;
-    const i16 h = grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
-    z[n] = to_float(h / 10.0);
-    // Along a line one of the two stays the same: rounded once.
-    x[n] = w.column_per_point == 0 && n > 0 ? x[0] : to_float(x_base + 3 * i);
-    y[n] = w.row_per_point == 0 && n > 0 ? y[0] : to_float(y_base + 3 * k);
+  const Lanes x_base = splat(m.area_x_min);
+  const Lanes y_base = splat(m.area_y_min);
+  auto column = [&](int p) { return w.column_at_0 + w.column_per_point * p; };
+  auto row = [&](int p) { return w.row_at_0 + w.row_per_point * p; };
+  auto height = [&](int p) { return grid_get(arena, m, static_cast<i16>(column(p)), static_cast<i16>(row(p))); };
+  // 2. The posts, two at a time, stored as float: the height in map units
+  // over 10, the position 3 units a post from the grid's corner.
+  int n = 0;
+  for (int p = first; n + 1 < count; n += 2, p += 2 * stride) {
+    const int q = p + stride;
+    store_floats(div(from_ints(height(p), height(q)), splat(10.0)), &z[n]);
+    store_floats(add(x_base, from_ints(3 * column(p), 3 * column(q))), &x[n]);
+    store_floats(add(y_base, from_ints(3 * row(p), 3 * row(q))), &y[n]);
+  }
+  // An odd post out, on its own.
+  if (n < count) {
+    const int p = first + n * stride;
+    z[n] = to_float(height(p) / 10.0);
+    x[n] = to_float(m.area_x_min + 3 * column(p));
+    y[n] = to_float(m.area_y_min + 3 * row(p));
   }
 }
 
