@@ -35,24 +35,23 @@ void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& 
   // Grid column 0 and row 0 in internal units.
   const Lanes x_base = splat(m.area_x_min);
   const Lanes y_base = splat(m.area_y_min);
-  auto column = [&](int p) { return w.column_at_0 + w.column_per_point * p; };
-  auto row = [&](int p) { return w.row_at_0 + w.row_per_point * p; };
-  auto height = [&](int p) { return grid_get(arena, m, static_cast<i16>(column(p)), static_cast<i16>(row(p))); };
+  auto height = [&](int i, int k) { return grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k)); };
   // 2. The posts, two at a time, stored as float: the height in map units
-  // over 10, the position 3 units a post from the grid's corner.
+  // over 10, the position 3 units a post from the grid's corner. Post n of
+  // the count is the walk's post first + n * stride.
+  const int di = w.column_per_point * stride, dk = w.row_per_point * stride;
+  int i = w.column_at_0 + w.column_per_point * first, k = w.row_at_0 + w.row_per_point * first;
   int n = 0;
-  for (int p = first; n + 1 < count; n += 2, p += 2 * stride) {
-    const int q = p + stride;
-    store_floats(div(from_ints(height(p), height(q)), splat(10.0)), &z[n]);
-    store_floats(add(x_base, from_ints(3 * column(p), 3 * column(q))), &x[n]);
-    store_floats(add(y_base, from_ints(3 * row(p), 3 * row(q))), &y[n]);
+  for (; n + 1 < count; n += 2, i += 2 * di, k += 2 * dk) {
+    store_floats(div(from_ints(height(i, k), height(i + di, k + dk)), splat(10.0)), &z[n]);
+    store_floats(add(x_base, from_ints(3 * i, 3 * (i + di))), &x[n]);
+    store_floats(add(y_base, from_ints(3 * k, 3 * (k + dk))), &y[n]);
   }
   // An odd post out, on its own.
   if (n < count) {
-    const int p = first + n * stride;
-    z[n] = to_float(height(p) / 10.0);
-    x[n] = to_float(m.area_x_min + 3 * column(p));
-    y[n] = to_float(m.area_y_min + 3 * row(p));
+    z[n] = to_float(height(i, k) / 10.0);
+    x[n] = to_float(m.area_x_min + 3 * i);
+    y[n] = to_float(m.area_y_min + 3 * k);
   }
 }
 
