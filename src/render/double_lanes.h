@@ -80,19 +80,34 @@ inline Lanes sqrt(Lanes a) { return wasm_f64x2_sqrt(a); }
 inline Lanes min(Lanes a, Lanes b) { return wasm_f64x2_pmin(a, b); }
 inline Lanes max(Lanes a, Lanes b) { return wasm_f64x2_pmax(a, b); }
 inline Lanes widen2(const float* p) { return wasm_f64x2_promote_low_f32x4(wasm_v128_load64_zero(p)); }
-inline Lanes round_to_float(Lanes a) { return wasm_f64x2_promote_low_f32x4(wasm_f32x4_demote_f64x2_zero(a)); }
-inline void store_floats(Lanes a, float* out) { wasm_v128_store64_lane(out, wasm_f32x4_demote_f64x2_zero(a), 0); }
+// The compiler would fuse a conversion to float with the next one into
+// per-lane scalar ones; an empty statement between them keeps each a single
+// SIMD operation.
+inline v128_t demote(Lanes a) {
+  v128_t f = wasm_f32x4_demote_f64x2_zero(a);
+  __asm__("" : "+r"(f));
+  return f;
+}
+inline Lanes round_to_float(Lanes a) { return wasm_f64x2_promote_low_f32x4(demote(a)); }
+inline void store_floats(Lanes a, float* out) { wasm_v128_store64_lane(out, demote(a), 0); }
 inline Mask less(Lanes a, Lanes b) { return wasm_f64x2_lt(a, b); }
 inline Mask either(Mask a, Mask b) { return wasm_v128_or(a, b); }
 inline Mask is_nan(Lanes a) { return wasm_f64x2_ne(a, a); }
 inline Lanes pick(Mask m, Lanes a, Lanes b) { return wasm_v128_bitselect(a, b, m); }
+// Truncated as one SIMD operation, which the compiler would otherwise turn
+// into a branching scalar one per lane.
+inline v128_t truncate(Lanes a) {
+  v128_t t = wasm_i32x4_trunc_sat_f64x2_zero(a);
+  __asm__("" : "+r"(t));
+  return t;
+}
 inline void truncate_to_i16(Lanes a, i16* out) {
-  const v128_t t = wasm_i32x4_trunc_sat_f64x2_zero(a);
+  const v128_t t = truncate(a);
   out[0] = static_cast<i16>(wasm_i32x4_extract_lane(t, 0));
   out[1] = static_cast<i16>(wasm_i32x4_extract_lane(t, 1));
 }
 inline void truncate_low16(Lanes a, i16* out) {
-  const v128_t t = wasm_i32x4_trunc_sat_f64x2_zero(a);
+  const v128_t t = truncate(a);
   out[0] = wrap16(wasm_i32x4_extract_lane(t, 0));
   out[1] = wrap16(wasm_i32x4_extract_lane(t, 1));
 }
