@@ -97,36 +97,51 @@ ScreenPoint project_point_hidden(const ViewBasis& b, const ViewGeometry& v, floa
 }
 
 namespace {
+// The view's values as the two-lane projection uses them, widened and
+// doubled up once for a whole line rather than for every pair of points.
+struct ViewLanes {
+  lanes::Lanes eye[3];     // view_x, view_y, view_z
+  lanes::Lanes sight[3];   // target - eye, the unnormalised line of sight
+  lanes::Lanes right[2];   // the basis, widened
+  lanes::Lanes up[3];
+  lanes::Lanes half;       // field_half_width, widened
+};
+
+ViewLanes view_lanes(const ViewBasis& b, const ViewGeometry& v, float field_half_width) {
+  using lanes::splat;
+  return {{splat(v.view_x), splat(v.view_y), splat(v.view_z)},
+          {splat(v.target_x - v.view_x), splat(v.target_y - v.view_y), splat(v.target_z - v.view_z)},
+          {splat(widen(b.right[0])), splat(widen(b.right[1]))},
+          {splat(widen(b.up[0])), splat(widen(b.up[1])), splat(widen(b.up[2]))},
+          splat(widen(field_half_width))};
+}
+
 // Steps 1.-4. of project_point_hidden and of eye_distance for points n and
 // n + 1, lane by lane.
-void project_two_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, const float* x,
-                        const float* y, const float* z, i16* sx, i16* sy, i16* dist) {
+void project_two_hidden(const ViewLanes& w, const float* x, const float* y, const float* z, i16* sx, i16* sy,
+                        i16* dist) {
   using namespace lanes;
   // Eye to point, stored as float.
-  const Lanes dx = round_to_float(sub(widen2(x), splat(v.view_x)));
-  const Lanes dy = round_to_float(sub(widen2(y), splat(v.view_y)));
-  const Lanes dz = round_to_float(sub(widen2(z), splat(v.view_z)));
+  const Lanes dx = round_to_float(sub(widen2(x), w.eye[0]));
+  const Lanes dy = round_to_float(sub(widen2(y), w.eye[1]));
+  const Lanes dz = round_to_float(sub(widen2(z), w.eye[2]));
   // The length, shared by the distance and the unit direction.
   const Lanes len = sqrt(add(add(mul(dx, dx), mul(dy, dy)), mul(dz, dz)));
   // The distance: NaN gives 0 (the low 16 bits of what it truncates to),
   // and a length from 2^31 - 1 on 2^31 - 1 itself.
   truncate_low16(min(pick(is_nan(len), splat(0.0), len), splat(2147483647.0)), dist);
   // In front of the eye: d against the unnormalised line of sight.
-  const Lanes depth = round_to_float(add(add(mul(dx, splat(v.target_x - v.view_x)),
-                                             mul(dy, splat(v.target_y - v.view_y))),
-                                         mul(dz, splat(v.target_z - v.view_z))));
+  const Lanes depth = round_to_float(add(add(mul(dx, w.sight[0]), mul(dy, w.sight[1])), mul(dz, w.sight[2])));
   // The unit direction and its components along right and up.
   const Lanes inv = round_to_float(div(splat(1.0), len));
   const Lanes ux = round_to_float(mul(dx, inv));
   const Lanes uy = round_to_float(mul(dy, inv));
   const Lanes uz = round_to_float(mul(dz, inv));
-  const Lanes ca = round_to_float(add(mul(ux, splat(widen(b.right[0]))), mul(uy, splat(widen(b.right[1])))));
-  const Lanes cb = round_to_float(add(add(mul(ux, splat(widen(b.up[0]))), mul(uy, splat(widen(b.up[1])))),
-                                      mul(uz, splat(widen(b.up[2])))));
+  const Lanes ca = round_to_float(add(mul(ux, w.right[0]), mul(uy, w.right[1])));
+  const Lanes cb = round_to_float(add(add(mul(ux, w.up[0]), mul(uy, w.up[1])), mul(uz, w.up[2])));
   // Scaled about the centre (320.4, 240.4).
-  const Lanes half = splat(widen(field_half_width));
-  const Lanes px = add(div(mul(splat(320.0), ca), half), splat(320.4));
-  const Lanes py = add(splat(240.4), div(mul(splat(-320.0), cb), half));
+  const Lanes px = add(div(mul(splat(320.0), ca), w.half), splat(320.4));
+  const Lanes py = add(splat(240.4), div(mul(splat(-320.0), cb), w.half));
   // Behind the eye, or no direction (p - p is NaN exactly when p is
   // infinite or NaN): the markers; else truncated to 16 bits, saturating.
   const Mask marked = either(less(depth, splat(0.0)), is_nan(add(sub(px, px), sub(py, py))));
@@ -140,10 +155,9 @@ void project_two_hidden(const ViewBasis& b, const ViewGeometry& v, float field_h
 
 void project_points_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, int count,
                            const float* x, const float* y, const float* z, i16* sx, i16* sy, i16* dist) {
+  const ViewLanes w = view_lanes(b, v, field_half_width);
   int n = 0;
-  for (; n + 1 < count; n += 2) {
-    project_two_hidden(b, v, field_half_width, &x[n], &y[n], &z[n], &sx[n], &sy[n], &dist[n]);
-  }
+  for (; n + 1 < count; n += 2) project_two_hidden(w, &x[n], &y[n], &z[n], &sx[n], &sy[n], &dist[n]);
   // An odd point out, on its own.
   if (n < count) {
     const ScreenPoint q = project_point_hidden(b, v, field_half_width, x[n], y[n], z[n]);
