@@ -4,6 +4,7 @@
 // depend on it.
 #include "render/projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,27 +117,37 @@ ViewLanes view_lanes(const ViewBasis& b, const ViewGeometry& v, float field_half
           splat(widen(field_half_width))};
 }
 
-// Steps 1.-4. of project_point_hidden and of eye_distance for points n and
-// n + 1, lane by lane.
-void project_two_hidden(const ViewLanes& w, const float* x, const float* y, const float* z, i16* sx, i16* sy,
-                        i16* dist) {
+// The first half of the projection of points n and n + 1, lane by lane:
+// steps 1.-2. of project_point_hidden and eye_distance.
+struct TwoMeasured {
+  lanes::Lanes d[3];   // eye to point, stored as float
+  lanes::Lanes len;    // its length
+  lanes::Lanes depth;  // along the unnormalised line of sight, stored as float
+};
+TwoMeasured measure_two(const ViewLanes& w, const float* x, const float* y, const float* z, i16* dist) {
   using namespace lanes;
-  // Eye to point, stored as float.
-  const Lanes dx = round_to_float(sub(widen2(x), w.eye[0]));
-  const Lanes dy = round_to_float(sub(widen2(y), w.eye[1]));
-  const Lanes dz = round_to_float(sub(widen2(z), w.eye[2]));
+  TwoMeasured m;
+  const Lanes dx = m.d[0] = round_to_float(sub(widen2(x), w.eye[0]));
+  const Lanes dy = m.d[1] = round_to_float(sub(widen2(y), w.eye[1]));
+  const Lanes dz = m.d[2] = round_to_float(sub(widen2(z), w.eye[2]));
   // The length, shared by the distance and the unit direction.
-  const Lanes len = sqrt(add(add(mul(dx, dx), mul(dy, dy)), mul(dz, dz)));
+  m.len = sqrt(add(add(mul(dx, dx), mul(dy, dy)), mul(dz, dz)));
   // The distance: NaN gives 0 (the low 16 bits of what it truncates to),
   // and a length from 2^31 - 1 on 2^31 - 1 itself.
-  truncate_low16(min(pick(is_nan(len), splat(0.0), len), splat(2147483647.0)), dist);
+  truncate_low16(min(pick(is_nan(m.len), splat(0.0), m.len), splat(2147483647.0)), dist);
   // In front of the eye: d against the unnormalised line of sight.
-  const Lanes depth = round_to_float(add(add(mul(dx, w.sight[0]), mul(dy, w.sight[1])), mul(dz, w.sight[2])));
-  // The unit direction and its components along right and up.
-  const Lanes inv = round_to_float(div(splat(1.0), len));
-  const Lanes ux = round_to_float(mul(dx, inv));
-  const Lanes uy = round_to_float(mul(dy, inv));
-  const Lanes uz = round_to_float(mul(dz, inv));
+  m.depth = round_to_float(add(add(mul(dx, w.sight[0]), mul(dy, w.sight[1])), mul(dz, w.sight[2])));
+  return m;
+}
+
+// The second half: steps 3.-4., the unit direction, its components and the
+// pixel.
+void place_two(const ViewLanes& w, const TwoMeasured& m, i16* sx, i16* sy) {
+  using namespace lanes;
+  const Lanes inv = round_to_float(div(splat(1.0), m.len));
+  const Lanes ux = round_to_float(mul(m.d[0], inv));
+  const Lanes uy = round_to_float(mul(m.d[1], inv));
+  const Lanes uz = round_to_float(mul(m.d[2], inv));
   const Lanes ca = round_to_float(add(mul(ux, w.right[0]), mul(uy, w.right[1])));
   const Lanes cb = round_to_float(add(add(mul(ux, w.up[0]), mul(uy, w.up[1])), mul(uz, w.up[2])));
   // Scaled about the centre (320.4, 240.4).
@@ -144,7 +155,7 @@ void project_two_hidden(const ViewLanes& w, const float* x, const float* y, cons
   const Lanes py = add(splat(240.4), div(mul(splat(-320.0), cb), w.half));
   // Behind the eye, or no direction (p - p is NaN exactly when p is
   // infinite or NaN): the markers; else truncated to 16 bits, saturating.
-  const Mask marked = either(less(depth, splat(0.0)), is_nan(add(sub(px, px), sub(py, py))));
+  const Mask marked = either(less(m.depth, splat(0.0)), is_nan(add(sub(px, px), sub(py, py))));
   auto screen = [&](Lanes p, double marker, i16* out) {
     truncate_to_i16(pick(marked, splat(marker), max(min(p, splat(32767.0)), splat(-32768.0))), out);
   };
@@ -156,8 +167,21 @@ void project_two_hidden(const ViewLanes& w, const float* x, const float* y, cons
 void project_points_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, int count,
                            const float* x, const float* y, const float* z, i16* sx, i16* sy, i16* dist) {
   const ViewLanes w = view_lanes(b, v, field_half_width);
+  // In two passes over a block of points: each pass's chain of dependent
+  // operations is short, so the processor works on many points at once
+  // instead of waiting on one point's long chain.
+  constexpr int block = 64;
+  TwoMeasured measured[block / 2];
   int n = 0;
-  for (; n + 1 < count; n += 2) project_two_hidden(w, &x[n], &y[n], &z[n], &sx[n], &sy[n], &dist[n]);
+  while (n + 1 < count) {
+    const int pairs = std::min(block, count - n) / 2;
+    for (int p = 0; p < pairs; ++p) {
+      const int at = n + 2 * p;
+      measured[p] = measure_two(w, &x[at], &y[at], &z[at], &dist[at]);
+    }
+    for (int p = 0; p < pairs; ++p) place_two(w, measured[p], &sx[n + 2 * p], &sy[n + 2 * p]);
+    n += 2 * pairs;
+  }
   // An odd point out, on its own.
   if (n < count) {
     const ScreenPoint q = project_point_hidden(b, v, field_half_width, x[n], y[n], z[n]);
