@@ -82,16 +82,31 @@ void display_line(Display& d, int x, int y) {
   std::uint8_t* const raster = d.pixels.data();
   const std::ptrdiff_t row_step = static_cast<std::ptrdiff_t>(sy) * picture_width;
   const std::uint8_t colour = d.colour;
+  // The walk steps along the longer axis at every pixel (2 err >= dy always
+  // holds on an x-major line, 2 err <= dx on the others), so only the step
+  // along the shorter axis is a choice.
   auto walk = [&](std::uint8_t* pixel, int err, std::int64_t lo, std::int64_t hi) {
-    for (std::int64_t k = lo;; ++k) {
-      *pixel = colour;
-      if (k == hi) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
+    if (x_major) {
+      for (std::int64_t k = lo;; ++k) {
+        *pixel = colour;
+        if (k == hi) break;
+        const int e2 = 2 * err;
         err += dy;
         pixel += sx;
+        if (e2 <= dx) {
+          err += dx;
+          pixel += row_step;
+        }
       }
-      if (e2 <= dx) {
+    } else {
+      for (std::int64_t k = lo;; ++k) {
+        *pixel = colour;
+        if (k == hi) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          pixel += sx;
+        }
         err += dx;
         pixel += row_step;
       }

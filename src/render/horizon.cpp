@@ -57,8 +57,10 @@ void draw_vertical(HorizonClipper& c, PlotDevice& plot, int x, int y1, int y2, i
   mark_coverage(c, x, x, dmax);
 }
 
-void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, int y2, double slope, i16 dmax) {
-  // 1. The left end and the slope.
+void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, int y2, i16 dmax) {
+  // 1. The left end and the slope, rows per column (the same either way
+  // round). Only the few segments that get this far need the division.
+  const double slope = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
   int xb;
   if (x1 > x2) {
     c.seg_x0 = static_cast<i16>(x2), c.seg_y0 = static_cast<i16>(y2), xb = x1;
@@ -66,14 +68,17 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
     c.seg_x0 = static_cast<i16>(x1), c.seg_y0 = static_cast<i16>(y1), xb = x2;
   }
   c.seg_slope = slope;
-  // segment_y_at for this segment: the slope of two integer ends is finite,
-  // so the row is clamped to 16 bits and truncated without the NaN case.
+  // segment_y_at for this segment, at the columns x0..xb the scans pass:
+  // there the row lies between the two ends' rows (to within a rounding of
+  // the slope, far less than the 0.4 added), so it is a 16-bit value already
+  // and truncates without segment_y_at's saturation and NaN cases.
   assert(std::isfinite(slope));
   const double y0 = c.seg_y0;
   const int x0 = c.seg_x0;
   auto row_at = [y0, x0, slope](int x) {
     const double v = y0 + slope * static_cast<double>(x - x0) + 0.4;
-    return static_cast<i16>(v <= -32768.0 ? -32768.0 : v >= 32767.0 ? 32767.0 : v);
+    assert(v > -32768.0 && v < 32768.0);
+    return static_cast<i16>(static_cast<int>(v));
   };
   // The rows of the columns the forward scan passes, for drawing and
   // raising the run it finds.
@@ -81,13 +86,25 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
 
   // 2. Forward scan for the first visible run. Columns left of the screen
   // are passed over without effect, so the scan starts at column 0 at the
-  // earliest.
+  // earliest. A column is visible when its row is on the screen and not
+  // below the horizon; one whose row is above the screen neither counts nor
+  // ends the run. First the columns up to the first visible one: most
+  // segments lie wholly under the horizon and end here.
+  const int end = std::min(xb, horizon_columns - 1);
+  int x = std::max<int>(c.seg_x0, 0);
+  for (; x <= end; ++x) {
+    const int y = rows[x] = row_at(x);
+    // 0 <= y <= horizon, the horizon being a row of the screen.
+    if (static_cast<unsigned>(y) <= static_cast<unsigned>(c.horizon[x])) break;
+  }
   int first = -1, last = -1;
-  for (int x = std::max<int>(c.seg_x0, 0); x <= xb && x < horizon_columns; ++x) {
+  if (x <= end) first = last = x++;
+  // Then the run, which a hidden column ends unless it began and ended at
+  // column 0.
+  for (; first != -1 && x <= end; ++x) {
     const int y = rows[x] = row_at(x);
     if (y < 0) continue;
     if (y <= c.horizon[x]) {
-      if (first == -1) first = x;
       last = x;
     } else if (last > 0) {
       break;
@@ -99,8 +116,8 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
   if (first != last) {
     plot_move(plot, static_cast<i16>(first), rows[first]);
     plot_line(plot, static_cast<i16>(last), rows[last]);
-    for (int x = first; x <= last; ++x) {
-      if (rows[x] < c.horizon[x]) c.horizon[x] = rows[x];
+    for (int u = first; u <= last; ++u) {
+      if (rows[u] < c.horizon[u]) c.horizon[u] = rows[u];
     }
     mark_coverage(c, first, last, dmax);
   }
@@ -109,12 +126,12 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
   // 6. Backward scan from the right end; columns right of the screen are
   // passed over without effect.
   int first2 = -1, last2 = -1;
-  for (int x = std::min(xb, horizon_columns - 1); x >= last + 1; --x) {
-    const int y = row_at(x);
+  for (int u = std::min(xb, horizon_columns - 1); u >= last + 1; --u) {
+    const int y = row_at(u);
     if (y < 0) continue;
-    if (y <= c.horizon[x]) {
-      if (first2 == -1) first2 = x;
-      last2 = x;
+    if (y <= c.horizon[u]) {
+      if (first2 == -1) first2 = u;
+      last2 = u;
     } else if (last2 > 0) {
       break;
     }
@@ -126,15 +143,9 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
 }
 }  // namespace
 
-double segment_slope(i16 x1, i16 y1, i16 x2, i16 y2) {
-  if (x1 == x2) return 0.0;
-  return static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
-}
-
 namespace {
 // The clipper's work on one segment, inlined into the line loops below.
-inline void clip_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2,
-                         double slope) {
+inline void clip_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
   // 1. The segment's distance is its farther end's.
   const i16 dmax = d2 > d1 ? d2 : d1;
   c.segment_off_right = 0;
@@ -156,42 +167,36 @@ inline void clip_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i1
   if (x1 == x2) {
     draw_vertical(c, plot, x1, y1, y2, dmax);
   } else {
-    draw_general(c, plot, x1, y1, x2, y2, slope, dmax);
+    draw_general(c, plot, x1, y1, x2, y2, dmax);
   }
 }
 }  // namespace
 
 void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
-  clip_segment(c, plot, x1, y1, d1, x2, y2, d2, segment_slope(x1, y1, x2, y2));
-}
-
-void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2,
-                         double slope) {
-  clip_segment(c, plot, x1, y1, d1, x2, y2, d2, slope);
+  clip_segment(c, plot, x1, y1, d1, x2, y2, d2);
 }
 
 namespace {
-// From point n of line a to point m of line b, with b's slope there, or
-// one divided out now when the line has none.
-inline void segment(HorizonClipper& c, PlotDevice& plot, const LinePoints& a, int n, const LinePoints& b, int m,
-                    const double* slopes) {
-  const double slope = slopes ? slopes[m] : segment_slope(a.sx[n], a.sy[n], b.sx[m], b.sy[m]);
-  clip_segment(c, plot, a.sx[n], a.sy[n], a.dist[n], b.sx[m], b.sy[m], b.dist[m], slope);
+// From point n of line a to point m of line b.
+inline void segment(HorizonClipper& c, PlotDevice& plot, const LinePoints& a, int n, const LinePoints& b, int m) {
+  clip_segment(c, plot, a.sx[n], a.sy[n], a.dist[n], b.sx[m], b.sy[m], b.dist[m]);
 }
 }  // namespace
 
 void draw_first_line(HorizonClipper& c, PlotDevice& plot, const LinePoints& line, int samples) {
-  for (int n = 1; n < samples; ++n) segment(c, plot, line, n - 1, line, n, line.along);
+  const LinePoints a = line;  // a copy the clipper's stores cannot reach: read once
+  for (int n = 1; n < samples; ++n) segment(c, plot, a, n - 1, a, n);
 }
 
 void draw_next_line(HorizonClipper& c, PlotDevice& plot, const LinePoints& previous, const LinePoints& line,
                     int samples) {
+  const LinePoints before = previous, a = line;  // as in draw_first_line
   // 1. Cleared by the first segment that reaches row 0 or below.
   c.line_above_screen = 1;
   for (int n = 1; n < samples; ++n) {
     // 2.1 Across to the nearer line, 2.2 along the new line.
-    segment(c, plot, line, n, previous, n, line.across);
-    segment(c, plot, line, n - 1, line, n, line.along);
+    segment(c, plot, a, n, before, n);
+    segment(c, plot, a, n - 1, a, n);
     // 2.3 The points run left to right: the rest lies right of the screen.
     if (c.segment_off_right == 1) break;
   }

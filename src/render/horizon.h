@@ -20,25 +20,13 @@ void reset_horizon_and_coverage(HorizonClipper& c);
 // segment_off_right and line_above_screen.
 void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2);
 
-// The same with the segment's slope worked out beforehand by segment_slope,
-// so that many slopes can be divided out together ahead of the clipper.
-void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2,
-                         double slope);
-
-// Rows per column of the segment, (y2 - y1) / (x2 - x1) in double; 0 for a
-// vertical one, which takes no slope. The same either way round.
-double segment_slope(i16 x1, i16 y1, i16 x2, i16 y2);
-
 // The sampled points 0, step, 2 step, ... of one projected line, as the
 // clipper reads them: screen column and row (or the behind markers) and the
-// distance from the eye; with the slopes of the segments the clipper draws
-// from them, divided out beforehand (segment_slope), or none.
+// distance from the eye.
 struct LinePoints {
   const i16* sx;
   const i16* sy;
   const i16* dist;
-  const double* along = nullptr;  // [n]: the segment from point n - 1 to point n (n >= 1)
-  const double* across = nullptr; // [n]: from point n to point n of the nearer line before
 };
 
 // The segments along the nearest line of a drawing.

@@ -39,18 +39,13 @@ ProjectedLines::ProjectedLines(const DrawingRecords& records, int helper_count) 
   const std::size_t all = static_cast<std::size_t>(count) * static_cast<std::size_t>(samples);
   ProjectedStore& store = d.scan.projected;
   // Grown when a larger drawing needs it, never shrunk.
-  if (store.sx.size() < all) {
-    for (std::vector<i16>* v : {&store.sx, &store.sy, &store.dist}) v->resize(all);
-    for (std::vector<double>* v : {&store.along, &store.across}) v->resize(all);
+  if (store.room < all) {
+    for (std::unique_ptr<i16[]>* v : {&store.sx, &store.sy, &store.dist}) v->reset(new i16[all]);
+    store.room = all;
   }
-  sx = store.sx.data(), sy = store.sy.data(), dist = store.dist.data();
-  along = store.along.data(), across = store.across.data();
+  sx = store.sx.get(), sy = store.sy.get(), dist = store.dist.get();
   ready.reset(new std::atomic<bool>[static_cast<std::size_t>(count)]);
-  across_state.reset(new std::atomic<int>[static_cast<std::size_t>(count)]);
-  for (int k = 0; k < count; ++k) {
-    ready[k].store(false, std::memory_order_relaxed);
-    across_state[k].store(0, std::memory_order_relaxed);
-  }
+  for (int k = 0; k < count; ++k) ready[k].store(false, std::memory_order_relaxed);
   // A thread the system refuses leaves its share to the others and to the
   // clipper's own thread.
   for (int h = 0; h < helper_count; ++h) {
@@ -73,27 +68,9 @@ void ProjectedLines::make(int k) {
   const int line = d.quadrant.scan_line_count - 1 - k * step;
   const ScanLineWalk walk = scan_line_walk(d.quadrant, d.map, static_cast<i16>(line));
   float x[max_grid_posts], y[max_grid_posts], z[max_grid_posts];
-  fill_scan_points(walk, d.map, d.arena, d.view, 0, step, samples, x, y, z, &dist[at]);
-  project_points_hidden(d.basis, d.view, d.field_half_width, samples, x, y, z, &sx[at], &sy[at]);
-  for (std::size_t n = at + 1; n < at + static_cast<std::size_t>(samples); ++n) {
-    along[n] = segment_slope(sx[n - 1], sy[n - 1], sx[n], sy[n]);
-  }
+  read_scan_posts(walk, d.map, d.arena, d.view, 0, step, samples, x, y, z);
+  project_points_hidden(d.basis, d.view, d.field_half_width, samples, x, y, z, &sx[at], &sy[at], &dist[at]);
   ready[k].store(true, std::memory_order_release);
-  // The slopes across to the neighbours already made.
-  if (k > 0 && ready[k - 1].load(std::memory_order_acquire)) take_across(k);
-  if (k + 1 < count && ready[k + 1].load(std::memory_order_acquire)) take_across(k + 1);
-}
-
-bool ProjectedLines::take_across(int k) {
-  int expected = 0;
-  if (!across_state[k].compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) return expected == 2;
-  const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(samples);
-  const std::size_t before = at - static_cast<std::size_t>(samples);
-  for (std::size_t n = 0; n < static_cast<std::size_t>(samples); ++n) {
-    across[at + n] = segment_slope(sx[at + n], sy[at + n], sx[before + n], sy[before + n]);
-  }
-  across_state[k].store(2, std::memory_order_release);
-  return true;
 }
 
 bool ProjectedLines::take_and_make() {
@@ -114,9 +91,6 @@ LinePoints ProjectedLines::line(int k) {
   while (!ready[k].load(std::memory_order_acquire)) {
     if (!take_and_make()) std::this_thread::yield();
   }
-  if (k > 0) {
-    while (!take_across(k) && across_state[k].load(std::memory_order_acquire) != 2) std::this_thread::yield();
-  }
   const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(samples);
-  return {&sx[at], &sy[at], &dist[at], &along[at], k > 0 ? &across[at] : nullptr};
+  return {&sx[at], &sy[at], &dist[at]};
 }

@@ -36,18 +36,13 @@ struct ProjectedLines {
   int samples = 0;  // sampled points per line
 
  private:
-  void make(int k);   // fills and projects line k, with the slopes along it
+  void make(int k);   // reads and projects line k
   void help();        // a helper's loop
   bool take_and_make();  // makes the next line nobody has taken; false when none is left
-  // The slopes across from line k to line k - 1, once both are made: worked
-  // out by whoever takes them first. False when another thread has them in hand.
-  bool take_across(int k);
 
   const DrawingRecords& d;
   i16 *sx, *sy, *dist;      // d.scan.projected's, count * samples of each
-  double *along, *across;
   std::unique_ptr<std::atomic<bool>[]> ready;  // line k is made
-  std::unique_ptr<std::atomic<int>[]> across_state;  // 0 to do, 1 in hand, 2 done
   std::atomic<int> next_untaken{0};
   std::atomic<bool> stopping{false};
   std::vector<std::thread> helpers;

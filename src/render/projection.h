@@ -34,10 +34,13 @@ struct ScreenPoint {
 ScreenPoint project_point_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
                                  float x, float y, float z);
 
-// project_point_hidden of count points, x[n], y[n], z[n] to sx[n], sy[n]:
-// one call for a line of points, so the work of one point overlaps the next.
+// project_point_hidden of count points, x[n], y[n], z[n] to sx[n], sy[n],
+// with each point's eye_distance to dist[n]: the hidden-line drawing's one
+// projection of its posts. Two points at a time in double lanes, with the
+// same operations in the same order as the one-point functions, so every
+// value is theirs to the last bit.
 void project_points_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, int count,
-                           const float* x, const float* y, const float* z, i16* sx, i16* sy);
+                           const float* x, const float* y, const float* z, i16* sx, i16* sy, i16* dist);
 
 // Screen pixel and distance of a trail point given in internal units as
 // stored floats (trail drawing: no in-front test; centre (320.4, 240.4)).

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/fatal.h"
+#include "render/double_lanes.h"
 #include "render/view_quadrant.h"
 #include "terrain/terrain_grid.h"
 #include "view/view_geometry.h"
@@ -28,27 +29,52 @@ ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line)
   }
 }
 
+void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
+                     int first, int stride, int count, float* x, float* y, float* z) {
+  using namespace lanes;
+  // Grid column 0 and row 0 in internal units.
+  const Lanes x_base = splat(m.area_x_min);
+  const Lanes y_base = splat(m.area_y_min);
+  auto height = [&](int i, int k) { return grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k)); };
+  // 2. The posts, two at a time, stored as float: the height in map units
+  // over 10, the position 3 units a post from the grid's corner. Post n of
+  // the count is the walk's post first + n * stride.
+  const int di = w.column_per_point * stride, dk = w.row_per_point * stride;
+  int i = w.column_at_0 + w.column_per_point * first, k = w.row_at_0 + w.row_per_point * first;
+  int n = 0;
+  for (; n + 1 < count; n += 2, i += 2 * di, k += 2 * dk) {
+    store_floats(div(from_ints(height(i, k), height(i + di, k + dk)), splat(10.0)), &z[n]);
+    store_floats(add(x_base, from_ints(3 * i, 3 * (i + di))), &x[n]);
+    store_floats(add(y_base, from_ints(3 * k, 3 * (k + dk))), &y[n]);
+  }
+  // An odd post out, on its own.
+  if (n < count) {
+    z[n] = to_float(height(i, k) / 10.0);
+    x[n] = to_float(m.area_x_min + 3 * i);
+    y[n] = to_float(m.area_y_min + 3 * k);
+  }
+  // With the Earth's curvature on, every height as the eye sees it: lowered
+  // by its drop, from the post's own position.
+  if (v.curvature == 0) return;
+  i = w.column_at_0 + w.column_per_point * first, k = w.row_at_0 + w.row_per_point * first;
+  for (n = 0; n < count; ++n, i += di, k += dk)
+    z[n] = to_float(seen_height(v, m.area_x_min + 3 * i, m.area_y_min + 3 * k, height(i, k) / 10.0));
+}
+
+i16 eye_distance(const ViewGeometry& v, float x, float y, float z) {
+  // 3. The distance from float differences; the low 16 bits of the
+  // truncated length are kept.
+  const float dx = to_float(widen(x) - v.view_x);
+  const float dy = to_float(widen(y) - v.view_y);
+  const float dz = to_float(widen(z) - v.view_z);
+  const double dd = widen(dx) * widen(dx) + widen(dy) * widen(dy) + widen(dz) * widen(dz);
+  return trunc32_low16(std::sqrt(dd));
+}
+
 void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
                       int first, int stride, int count, float* x, float* y, float* z, i16* dist) {
-  // Grid column 0 and row 0 in internal units.
-  const double x_base = m.area_x_min;
-  const double y_base = m.area_y_min;
-  for (int n = 0, p = first; n < count; ++n, p += stride) {
-    // 2. The post, stored as float; its height as the eye sees it.
-    const int i = w.column_at_0 + w.column_per_point * p;
-    const int k = w.row_at_0 + w.row_per_point * p;
-    const i16 h = grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
-    z[n] = to_float(seen_height(v, x_base + 3 * i, y_base + 3 * k, h / 10.0));
-    x[n] = to_float(x_base + 3 * i);
-    y[n] = to_float(y_base + 3 * k);
-    // 3. Its distance from the eye, from float differences; the low 16 bits
-    // of the truncated length are kept.
-    const float dx = to_float(widen(x[n]) - v.view_x);
-    const float dy = to_float(widen(y[n]) - v.view_y);
-    const float dz = to_float(widen(z[n]) - v.view_z);
-    const double dd = widen(dx) * widen(dx) + widen(dy) * widen(dy) + widen(dz) * widen(dz);
-    dist[n] = trunc32_low16(std::sqrt(dd));
-  }
+  read_scan_posts(w, m, arena, v, first, stride, count, x, y, z);
+  for (int n = 0; n < count; ++n) dist[n] = eye_distance(v, x[n], y[n], z[n]);
 }
 
 void fill_scan_line(ScanLines& b, const ViewQuadrant& q, const MapHeader& m, const FarArena& arena,

@@ -2,18 +2,19 @@
 // and slot 1 the current one by the renderers' convention. Owns ScanLines;
 // filled by fill_scan_line, projected by the hidden-line renderer.
 #pragma once
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 #include "base/numeric.h"
 #include "terrain/map_file.h"
 
-// Every sampled point of one hidden-line drawing, projected, and the slopes
-// of the segments between them: line k's sampled point n at k * samples + n.
-// Kept from drawing to drawing, so that its memory is not given back and
-// taken again every time.
+// Every sampled point of one hidden-line drawing, projected: line k's
+// sampled point n at k * samples + n. Kept from drawing to drawing, so that
+// its memory is not given back and taken again every time; grown without
+// being cleared, since every drawing writes each point before reading it.
 struct ProjectedStore {
-  std::vector<i16> sx, sy, dist;     // screen column and row (or the behind markers), distance
-  std::vector<double> along, across; // segment slopes (see LinePoints)
+  std::unique_ptr<i16[]> sx, sy, dist;  // screen column and row (or the behind markers), distance
+  std::size_t room = 0;                 // points each array holds; 0 at the start
 };
 
 struct ScanLines {
@@ -45,8 +46,19 @@ struct ScanLineWalk {
 ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line);
 
 // The posts first, first + stride, ... (count of them) of a walk as world
-// points and their distances from the eye, into x, y, z and dist[0..count).
-// Reads only the grid and the view: it may run beside other drawing work.
+// points, stored as float, into x, y, z[0..count). The one place where the
+// drawings read a post's height and turn it into a point. Reads only the
+// grid: it may run beside other drawing work. The heights are lowered for
+// the Earth's curvature as v's eye sees them (seen_height) when its
+// correction is on.
+void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
+                     int first, int stride, int count, float* x, float* y, float* z);
+
+// Distance of a stored point from the eye, from float differences: the low
+// 16 bits of the truncated length.
+i16 eye_distance(const ViewGeometry& v, float x, float y, float z);
+
+// read_scan_posts and the eye_distance of every point into dist[0..count).
 void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
                       int first, int stride, int count, float* x, float* y, float* z, i16* dist);
 

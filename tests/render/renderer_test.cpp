@@ -3,6 +3,8 @@
 // draws.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -161,7 +163,8 @@ TEST(HiddenRenderer, PointsBehindTheEyeAreSkipped) {
   reset_horizon_and_coverage(r.clipper);
   fill_scan_line(r.scan, r.quadrant, r.map, r.arena, r.view, 0, 8);
   project_points_hidden(r.basis, r.view, r.field_half_width, r.quadrant.scan_point_count, r.scan.line_x[0],
-                        r.scan.line_y[0], r.scan.line_z[0], r.scan.line_sx[0], r.scan.line_sy[0]);
+                        r.scan.line_y[0], r.scan.line_z[0], r.scan.line_sx[0], r.scan.line_sy[0],
+                        r.scan.line_dist[0]);
   for (int p = 0; p < 5; ++p) {
     EXPECT_EQ(near.s.scan.line_sx[0][p], behind_marker_x) << p;
     EXPECT_EQ(near.s.scan.line_sy[0][p], behind_marker_y) << p;
@@ -290,7 +293,9 @@ TEST(HiddenRenderer, HelperThreadsChangeNoPixelAndNoPage) {
     SCOPED_TRACE(v.name);
     std::vector<std::uint8_t> picture0;
     std::string page0;
-    ScanLines scan0;
+    // The slots' points of the drawing without helpers.
+    float line_x0[2][max_grid_posts];
+    i16 line_dist0[2][max_grid_posts];
     HorizonClipper clipper0;
     for (int helpers : {0, 1, 3}) {
       SCOPED_TRACE(testing::Message() << helpers << " helpers");
@@ -306,7 +311,9 @@ TEST(HiddenRenderer, HelperThreadsChangeNoPixelAndNoPage) {
       const std::string page = scene.drawn();
       const ScanLines& scan = scene.s.scan;
       if (helpers == 0) {
-        picture0 = picture, page0 = page, scan0 = scan, clipper0 = scene.s.clipper;
+        picture0 = picture, page0 = page, clipper0 = scene.s.clipper;
+        std::memcpy(line_x0, scan.line_x, sizeof scan.line_x);
+        std::memcpy(line_dist0, scan.line_dist, sizeof scan.line_dist);
         EXPECT_GT(std::count(picture.begin(), picture.end(), 7), 1000);
         EXPECT_EQ(scene.s.clipper.line_above_screen, v.stops ? 1 : 0);
         continue;
@@ -321,8 +328,8 @@ TEST(HiddenRenderer, HelperThreadsChangeNoPixelAndNoPage) {
       EXPECT_EQ(c.seg_y0, clipper0.seg_y0);
       EXPECT_EQ(c.segment_off_right, clipper0.segment_off_right);
       EXPECT_EQ(c.line_above_screen, clipper0.line_above_screen);
-      EXPECT_EQ(std::memcmp(scan.line_x, scan0.line_x, sizeof scan.line_x), 0);
-      EXPECT_EQ(std::memcmp(scan.line_dist, scan0.line_dist, sizeof scan.line_dist), 0);
+      EXPECT_EQ(std::memcmp(scan.line_x, line_x0, sizeof scan.line_x), 0);
+      EXPECT_EQ(std::memcmp(scan.line_dist, line_dist0, sizeof scan.line_dist), 0);
     }
   }
 }

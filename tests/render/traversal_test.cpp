@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "base/fatal.h"
 #include "render/scan_lines.h"
 #include "render/view_quadrant.h"
+#include "terrain/terrain_grid.h"
 #include "support/scene.h"
 #include "terrain/earth_curvature.h"
 
@@ -135,6 +137,55 @@ TEST(FillScanLine, HeightsLoweredForTheEarthsCurvature) {
       EXPECT_NEAR(s.scan.line_z[0][p], expected, 1e-4) << p;
       if (c.k == 1) {
         EXPECT_EQ(s.scan.line_z[0][p], static_cast<float>(500 / 10.0)) << p;
+      }
+    }
+  }
+}
+
+// The posts are read two at a time; each must be the float the one-post
+// formula gives, for every walk, start, stride and count (odd counts end on
+// a single post), with heights at the 16-bit ends and grid corners far out,
+// where the float rounding of the position matters or overflows.
+TEST(ReadScanPosts, TwoAtATimeGiveTheOnePostValues) {
+  struct Case {
+    const char* name;
+    double x_min, y_min;  // grid column 0 and row 0, internal units
+  } cases[] = {
+      {"at the origin", 0, 0},
+      {"off the origin by fractions", 598.504155, -916.432856},
+      {"far out, where 3 units round", 3e7 + 0.1, -5e8},
+      {"past the float range from column 1 on", 3.4028234e38, -3.4028235e38},
+  };
+  Scene scene;
+  SceneRecords& s = scene.s;
+  const int nx = 9, ny = 7;
+  scene.grid(nx, ny, [](int i, int k) { return (i * 7919 + k * 104729) % 65536 - 32768; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.map.area_x_min = c.x_min, s.map.area_y_min = c.y_min;
+    for (int quadrant = 1; quadrant <= 4; ++quadrant) {
+      s.quadrant.view_quadrant = static_cast<i16>(quadrant);
+      const int points = quadrant % 2 == 1 ? ny : nx, lines = quadrant % 2 == 1 ? nx : ny;
+      for (int line = 0; line < lines; ++line) {
+        const ScanLineWalk w = scan_line_walk(s.quadrant, s.map, static_cast<i16>(line));
+        for (int stride = 1; stride <= 3; ++stride) {
+          for (int first = 0; first < stride; ++first) {
+            const int count = (points - 1 - first) / stride + 1;
+            float x[max_grid_posts], y[max_grid_posts], z[max_grid_posts];
+            read_scan_posts(w, s.map, s.arena, s.view, first, stride, count, x, y, z);
+            for (int n = 0; n < count; ++n) {
+              const int p = first + n * stride;
+              const int i = w.column_at_0 + w.column_per_point * p, k = w.row_at_0 + w.row_per_point * p;
+              const i16 h = grid_get(s.arena, s.map, static_cast<i16>(i), static_cast<i16>(k));
+              const float want[3] = {to_float(c.x_min + 3 * i), to_float(c.y_min + 3 * k), to_float(h / 10.0)};
+              const float got[3] = {x[n], y[n], z[n]};
+              EXPECT_EQ(std::memcmp(got, want, sizeof got), 0)
+                  << "quadrant " << quadrant << " line " << line << " stride " << stride << " point " << n << ": "
+                  << got[0] << " " << got[1] << " " << got[2] << " against " << want[0] << " " << want[1] << " "
+                  << want[2];
+            }
+          }
+        }
       }
     }
   }
