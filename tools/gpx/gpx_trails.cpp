@@ -66,6 +66,15 @@ void reject(GpxParse& p, const std::string& why) {
   p.rejected->push_back(p.path + ":" + std::to_string(XML_GetCurrentLineNumber(p.parser)) + ": " + why);
 }
 
+// An attribute's text as a message quotes it: control characters (a line
+// end written as &#10;, say) become '?', so that the message stays one line.
+std::string quoted(const char* text) {
+  std::string shown = text;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return "'" + shown + "'";
+}
+
 // The point's place, or a line in rejected saying why it is left out.
 bool read_place(GpxParse& p, const XML_Char** attributes, const char* what, double& lon,
                 double& lat) {
@@ -73,10 +82,10 @@ bool read_place(GpxParse& p, const XML_Char** attributes, const char* what, doub
   const char* lon_text = attribute(attributes, "lon");
   std::string why;
   if (!coordinate(lat_text, 90, lat))
-    why = lat_text ? "latitude '" + std::string(lat_text) + "' is not a latitude (-90 to 90)"
+    why = lat_text ? "latitude " + quoted(lat_text) + " is not a latitude (-90 to 90)"
                    : "it has no latitude";
   else if (!coordinate(lon_text, 180, lon))
-    why = lon_text ? "longitude '" + std::string(lon_text) + "' is not a longitude (-180 to 180)"
+    why = lon_text ? "longitude " + quoted(lon_text) + " is not a longitude (-180 to 180)"
                    : "it has no longitude";
   if (why.empty()) return true;
   reject(p, std::string(what) + " left out: " + why);

@@ -66,8 +66,8 @@ TEST(GpxTrails, TracksSegmentsRoutesAsTrails) {
 
 // Points belong to the segment or route being read and to nothing else: a
 // trkseg, rte or name nested deeper (inside extensions, say) opens nothing,
-// and a point outside an open segment or route is named by its line.
-TEST(GpxTrails, PointsOnlyInTheSegmentOrRouteBeingRead) {
+// and a point left out is named by its line, in a message of one line.
+TEST(GpxTrails, PointsTakenOnlyFromTheSegmentOrRouteBeingRead) {
   struct Case {
     const char* name;
     const char* body;      // the gpx element's content, from line 2
@@ -96,6 +96,8 @@ TEST(GpxTrails, PointsOnlyInTheSegmentOrRouteBeingRead) {
        "<trk><extensions><name>X</name></extensions><name>B<name>Y</name>C</name>"
        "<trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk>",
        "BYC: 1 1", ""},
+      {"a line end in a latitude", "<trk><trkseg><trkpt lat=\"4&#10;7\" lon=\"1\"/></trkseg></trk>", "",
+       "2 track point left out: latitude '4?7' is not a latitude (-90 to 90)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
