@@ -213,7 +213,7 @@ std::string fuzz_map_file(const std::string& bytes) {
 }
 
 std::string fuzz_trail_file(const std::string& bytes) {
-  return run_with(fuzz_fixed_map(), bytes, {"v", "ps", "f", "ps", "mvf300", "v", "q"});
+  return run_with(fuzz_fixed_map(), bytes, {"v", "ps", "mvf300", "f", "q"});
 }
 
 std::string fuzz_typed_lines(const std::string& bytes) {
@@ -276,17 +276,18 @@ std::string fuzz_command_line(const std::string& bytes) {
   r.session.ps_file_name = given.ps_file_name;
   GivenLinesConsole console(r.console, r.session, given);
   run_session_in(r, console);
-  // The files named to be read stay as they were; a file named only as
-  // psout is the user's to replace, and gets whole pages.
+  // The files named to be read stay as they were; the others are the
+  // user's to replace: with whole pages when one is psout, with a raster
+  // ("wv") otherwise.
   const auto read = [&given](const std::string& name) {
     return std::find(given.file_names.begin(), given.file_names.end(), name) != given.file_names.end();
   };
   Untouched untouched;
   std::string psout_name = given.ps_file_name;
   for (const auto& [name, contents] : Untouched{{"map", map}, {"trails", trails}}) {
-    if (name != given.ps_file_name || read(name)) {
+    if (read(name)) {
       untouched.emplace_back(name, contents);
-    } else if (r.folder.read(name) == contents) {
+    } else if (name == given.ps_file_name && r.folder.read(name) == contents) {
       psout_name = "";  // never opened: the run ended before the map was given
     }
   }

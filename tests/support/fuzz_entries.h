@@ -7,8 +7,8 @@
 // The bytes are the map data file; the session then shows, draws, writes a
 // page of each drawing and quits.
 std::string fuzz_map_file(const std::string& bytes);
-// The bytes are the trail data file over a fixed small map; both drawings
-// and their pages then show the trails.
+// The bytes are the trail data file over a fixed small map; the hidden-line
+// drawing and its page show the trails, then the wire frame from nearer.
 std::string fuzz_trail_file(const std::string& bytes);
 // The bytes are typed lines, split at newlines, on the fixed map with
 // trails; the map of what is visible ("map"), which takes milliseconds to
