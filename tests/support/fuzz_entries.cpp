@@ -223,7 +223,7 @@ std::string fuzz_typed_lines(const std::string& bytes) {
 std::string fuzz_map_picture(const std::string& bytes) {
   // A few lines only: each map picture costs milliseconds.
   std::vector<std::string> lines = typed_lines_of(bytes, true);
-  if (lines.size() > 12) lines.resize(12);
+  if (lines.size() > 8) lines.resize(8);
   lines.insert(lines.end(), {"map", "ps"});
   return run_with(fuzz_fixed_map(), fuzz_fixed_trails(), lines);
 }
@@ -265,10 +265,13 @@ std::string fuzz_command_line(const std::string& bytes) {
   for (const std::string& name : c.file_names)
     if (name.find('/') != std::string::npos) return "";
   if (c.ps_file_name.find('/') != std::string::npos) return "";
+  // The first few -e lines: what any number of lines does is
+  // fuzz_typed_lines' to find.
   CommandLine given = c;
   given.typed_lines.clear();
   for (const std::string& line : c.typed_lines)
-    if (stays_in_folder(line) && !starts_with(line, "map")) given.typed_lines.push_back(line);
+    if (given.typed_lines.size() < 3 && stays_in_folder(line) && !starts_with(line, "map"))
+      given.typed_lines.push_back(line);
   SessionRun r;
   const std::string map = fuzz_fixed_map(), trails = fuzz_fixed_trails();
   r.folder.write("map", map);

@@ -22,7 +22,8 @@ std::string fuzz_map_picture(const std::string& bytes);
 std::string fuzz_named_points(const std::string& bytes);
 // The bytes are the command line, its arguments separated by null bytes:
 // the record read from it, the same record read from its canonical
-// spelling, and the session it starts, files answering its prompts.
+// spelling, and the session it starts, files answering its prompts and the
+// first three -e lines run.
 std::string fuzz_command_line(const std::string& bytes);
 
 // Each returns "" when the session ended well (an exit status of 0 to 6, a
