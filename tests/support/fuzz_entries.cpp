@@ -242,12 +242,15 @@ std::string fuzz_named_points(const std::string& bytes) {
       if (problem.empty()) problem = named_point_problem(p);
     r.folder.write("again", named_points_text(first));
   };
-  const std::string session = run_with(r, fuzz_fixed_map(), fuzz_fixed_trails(), {"np points", "lb", "f", "np again", "q"});
+  const std::string session =
+      run_with(r, fuzz_fixed_map(), fuzz_fixed_trails(), {"np points", "lb", "f", "np again", "q"});
   if (!session.empty()) return session;
   if (!problem.empty()) return problem;
-  if (r.console.output.find(std::to_string(first.size()) + " named points read from points\n") == std::string::npos)
+  const std::string count_said = std::to_string(first.size()) + " named points read from points\n";
+  if (r.console.output.find(count_said) == std::string::npos)
     return "the count of named points read is not said";
-  if (!same_points(first, r.session.landmarks.named)) return "the named points written out are read back otherwise";
+  if (!same_points(first, r.session.landmarks.named))
+    return "the named points written out are read back otherwise";
   return "";
 }
 

@@ -79,8 +79,9 @@ TEST(GpxTrails, PointsTakenOnlyFromTheSegmentOrRouteBeingRead) {
        "<trk><name>A</name><extensions><trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></extensions>\n"
        "<trkseg><trkpt lat=\"2\" lon=\"2\"/></trkseg></trk>",
        "A: 2 2", "2 track point left out: it is not in a track's segment"},
-      {"segment inside a segment", "<trk><trkseg><trkpt lat=\"1\" lon=\"1\"/>\n<trkseg><trkpt lat=\"2\" lon=\"2\"/>"
-       "</trkseg></trkseg></trk>",
+      {"segment inside a segment",
+       "<trk><trkseg><trkpt lat=\"1\" lon=\"1\"/>\n"
+       "<trkseg><trkpt lat=\"2\" lon=\"2\"/></trkseg></trkseg></trk>",
        ": 1 1", "3 track point left out: it is not in a track's segment"},
       {"route inside a track", "<trk><rte><rtept lat=\"1\" lon=\"1\"/></rte></trk>", "",
        "2 route point left out: it is not in a route"},
@@ -102,7 +103,8 @@ TEST(GpxTrails, PointsTakenOnlyFromTheSegmentOrRouteBeingRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
-    folder.write("t.gpx", std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n") + c.body + "</gpx>\n");
+    folder.write("t.gpx",
+                 std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n") + c.body + "</gpx>\n");
     GpxContent gpx;
     int next_colour = 0;
     std::string error;
