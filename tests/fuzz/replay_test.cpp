@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gpx_file_entry.h"
 #include "support/fuzz_entries.h"
 #include "support/large_map_fuzz_entry.h"
 
@@ -21,6 +22,10 @@ struct Target {
     {"map_file", fuzz_map_file},
     {"trail_file", fuzz_trail_file},
     {"typed_lines", fuzz_typed_lines},
+    {"map_picture", fuzz_map_picture},
+    {"named_points", fuzz_named_points},
+    {"command_line", fuzz_command_line},
+    {"gpx_file", fuzz_gpx_file},
     {"large_map", fuzz_large_map},
 };
 

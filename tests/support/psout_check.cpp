@@ -77,6 +77,12 @@ std::string psout_problem(const std::string& text) {
   bool in_page = false;
   while (std::getline(in, line)) {
     ++number;
+    // Most lines are the plot device's: those are told apart without a
+    // regular expression.
+    if (drawing_line(line)) {
+      in_page = true;
+      continue;
+    }
     if (pixels_head(line)) {
       // The palette, the image and its rows of hexadecimal digits, a row
       // of whole bytes each, then the end of the data.
@@ -115,8 +121,6 @@ std::string psout_problem(const std::string& text) {
     }
     if (line == "showpage" || line == " n showpage") {
       in_page = false;
-    } else if (drawing_line(line)) {
-      in_page = true;
     } else {
       return "line " + std::to_string(number) + " is not a plot line: " + line;
     }

@@ -25,15 +25,18 @@ struct Feature {
 struct GpxParse {
   std::string path;
   XML_Parser parser = nullptr;
-  std::vector<std::string> open;  // local names of the open elements
+  std::vector<std::string> open;  // local names of the open elements, the root first
   std::vector<Feature> tracks, routes;
   std::vector<GpxWaypoint> waypoints;
-  Feature* feature = nullptr;  // the track or route being read
-  GpxWaypoint waypoint;        // the waypoint being read
-  bool waypoint_good = false;  // its place is good
-  std::string text;            // character data of the open name element
-  bool in_name = false;
-  bool is_gpx = false;  // the root element is gpx
+  // Depths count the open elements, the root gpx at 1; 0 = none open.
+  Feature* feature = nullptr;    // the track or route being read
+  std::size_t feature_depth = 0;  // its element's depth
+  std::size_t line_depth = 0;     // depth of the trkseg or rte whose points go to feature->lines.back()
+  GpxWaypoint waypoint;          // the waypoint being read
+  bool waypoint_good = false;    // its place is good
+  std::string text;              // character data of the open name element
+  std::size_t name_depth = 0;    // depth of the name element being read
+  bool is_gpx = false;           // the root element is gpx
   std::vector<std::string>* rejected = nullptr;
 };
 
@@ -59,6 +62,19 @@ bool coordinate(const char* text, double limit, double& value) {
   return *end == '\0' && std::isfinite(value) && std::fabs(value) <= limit;
 }
 
+void reject(GpxParse& p, const std::string& why) {
+  p.rejected->push_back(p.path + ":" + std::to_string(XML_GetCurrentLineNumber(p.parser)) + ": " + why);
+}
+
+// An attribute's text as a message quotes it: control characters (a line
+// end written as &#10;, say) become '?', so that the message stays one line.
+std::string quoted(const char* text) {
+  std::string shown = text;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return "'" + shown + "'";
+}
+
 // The point's place, or a line in rejected saying why it is left out.
 bool read_place(GpxParse& p, const XML_Char** attributes, const char* what, double& lon,
                 double& lat) {
@@ -66,14 +82,13 @@ bool read_place(GpxParse& p, const XML_Char** attributes, const char* what, doub
   const char* lon_text = attribute(attributes, "lon");
   std::string why;
   if (!coordinate(lat_text, 90, lat))
-    why = lat_text ? "latitude '" + std::string(lat_text) + "' is not a latitude (-90 to 90)"
+    why = lat_text ? "latitude " + quoted(lat_text) + " is not a latitude (-90 to 90)"
                    : "it has no latitude";
   else if (!coordinate(lon_text, 180, lon))
-    why = lon_text ? "longitude '" + std::string(lon_text) + "' is not a longitude (-180 to 180)"
+    why = lon_text ? "longitude " + quoted(lon_text) + " is not a longitude (-180 to 180)"
                    : "it has no longitude";
   if (why.empty()) return true;
-  p.rejected->push_back(p.path + ":" + std::to_string(XML_GetCurrentLineNumber(p.parser)) + ": " +
-                        what + " left out: " + why);
+  reject(p, std::string(what) + " left out: " + why);
   return false;
 }
 
@@ -81,58 +96,82 @@ bool parent_is(const GpxParse& p, const char* name) {
   return p.open.size() >= 2 && p.open[p.open.size() - 2] == name;
 }
 
+// A point is taken only as a child of the segment or route being read: a
+// trkseg or rte anywhere else (inside extensions, say) opened no line.
+bool in_open_line(const GpxParse& p, const char* parent) {
+  return p.line_depth != 0 && p.open.size() == p.line_depth + 1 && parent_is(p, parent);
+}
+
 void XMLCALL on_start(void* data, const XML_Char* raw_name, const XML_Char** attributes) {
   GpxParse& p = *static_cast<GpxParse*>(data);
   const std::string name = local_name(raw_name);
   p.open.push_back(name);
-  if (p.open.size() == 1) {
+  const std::size_t depth = p.open.size();
+  if (depth == 1) {
     p.is_gpx = name == "gpx";
     if (!p.is_gpx) XML_StopParser(p.parser, XML_FALSE);
     return;
   }
+  // Tracks, routes and waypoints are children of the root; segments are
+  // children of the track being read.
   double lon, lat;
-  if (name == "trk" && parent_is(p, "gpx")) {
+  if (name == "trk" && depth == 2) {
     p.tracks.emplace_back();
     p.feature = &p.tracks.back();
-  } else if (name == "rte" && parent_is(p, "gpx")) {
+    p.feature_depth = depth;
+  } else if (name == "rte" && depth == 2) {
     p.routes.emplace_back();
     p.feature = &p.routes.back();
     p.feature->lines.emplace_back();
-  } else if (name == "trkseg" && parent_is(p, "trk") && p.feature) {
+    p.feature_depth = p.line_depth = depth;
+  } else if (name == "trkseg" && p.feature_depth != 0 && depth == p.feature_depth + 1 &&
+             parent_is(p, "trk")) {
     p.feature->lines.emplace_back();
-  } else if (name == "trkpt" && parent_is(p, "trkseg") && p.feature) {
-    if (read_place(p, attributes, "track point", lon, lat)) p.feature->lines.back().emplace_back(lon, lat);
-  } else if (name == "rtept" && parent_is(p, "rte") && p.feature) {
-    if (read_place(p, attributes, "route point", lon, lat)) p.feature->lines.back().emplace_back(lon, lat);
-  } else if (name == "wpt" && parent_is(p, "gpx")) {
+    p.line_depth = depth;
+  } else if (name == "trkpt") {
+    if (!in_open_line(p, "trkseg"))
+      reject(p, "track point left out: it is not in a track's segment");
+    else if (read_place(p, attributes, "track point", lon, lat))
+      p.feature->lines.back().emplace_back(lon, lat);
+  } else if (name == "rtept") {
+    if (!in_open_line(p, "rte"))
+      reject(p, "route point left out: it is not in a route");
+    else if (read_place(p, attributes, "route point", lon, lat))
+      p.feature->lines.back().emplace_back(lon, lat);
+  } else if (name == "wpt" && depth == 2) {
     p.waypoint = GpxWaypoint{};
     p.waypoint_good = read_place(p, attributes, "waypoint", p.waypoint.lon, p.waypoint.lat);
-  } else if (name == "name" && (parent_is(p, "trk") || parent_is(p, "rte") || parent_is(p, "wpt"))) {
-    p.in_name = true;
+  } else if (name == "name" && p.name_depth == 0 &&
+             ((p.feature_depth != 0 && depth == p.feature_depth + 1) || (depth == 3 && parent_is(p, "wpt")))) {
+    p.name_depth = depth;
     p.text.clear();
   }
 }
 
 void XMLCALL on_end(void* data, const XML_Char*) {
   GpxParse& p = *static_cast<GpxParse*>(data);
+  const std::size_t depth = p.open.size();
   const std::string name = p.open.back();
   p.open.pop_back();
-  if (name == "name" && p.in_name) {
-    p.in_name = false;
-    if (p.open.back() == "wpt")
-      p.waypoint.name = p.text;
-    else if (p.feature)
+  if (depth == p.name_depth) {
+    p.name_depth = 0;
+    if (p.feature_depth != 0)
       p.feature->name = p.text;
-  } else if ((name == "trk" || name == "rte") && p.open.size() == 1) {
+    else
+      p.waypoint.name = p.text;
+  }
+  if (depth == p.line_depth) p.line_depth = 0;
+  if (depth == p.feature_depth) {
     p.feature = nullptr;
-  } else if (name == "wpt" && p.open.size() == 1 && p.waypoint_good) {
+    p.feature_depth = 0;
+  } else if (name == "wpt" && depth == 2 && p.waypoint_good) {
     p.waypoints.push_back(p.waypoint);
   }
 }
 
 void XMLCALL on_text(void* data, const XML_Char* text, int length) {
   GpxParse& p = *static_cast<GpxParse*>(data);
-  if (p.in_name) p.text.append(text, static_cast<std::size_t>(length));
+  if (p.name_depth != 0) p.text.append(text, static_cast<std::size_t>(length));
 }
 }  // namespace
 

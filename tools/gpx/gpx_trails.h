@@ -1,7 +1,8 @@
 // GPX tracks, routes and waypoints: read with expat, the tracks and routes
 // written as a trail data file for one map, in millionths of a degree
 // relative to the map's origins with longitude positive westward. Points
-// that are no place on the earth are left out and said so, by file and line.
+// that are no place on the earth, or stand outside a track's segment or a
+// route, are left out and said so, by file and line.
 #pragma once
 #include <string>
 #include <utility>
@@ -34,8 +35,10 @@ struct GpxContent {
 // tracks first, then routes, and the waypoints; next_colour counts the
 // tracks and routes so far. A point whose latitude or longitude is missing,
 // not a number, not finite or beyond the earth's range is left out with a
-// line in rejected. Returns false with a message for a file that is not
-// a readable GPX file (not a regular file, not XML, not GPX).
+// line in rejected, and so is a trkpt that is not a child of a trkseg of a
+// top-level trk, or an rtept not a child of a top-level rte. Returns false
+// with a message for a file that is not a readable GPX file (not a regular
+// file, not XML, not GPX).
 bool read_gpx(const std::string& path, int& next_colour, GpxContent& content,
               std::string& error);
 

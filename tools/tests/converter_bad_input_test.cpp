@@ -77,6 +77,14 @@ struct Fixture {
                                    "<trkpt lat=\"1e308\" lon=\"10\"/>\n"
                                    "<trkpt lat=\"47.001\" lon=\"10.001\"/>\n"
                                    "</trkseg></trk>\n"));
+    // Points outside the segment or route being read: a trkseg inside
+    // extensions opened no segment, an rte inside a trk is no route.
+    folder.write("stray.gpx",
+                 gpx_of("<trk><extensions><trkseg><trkpt lat=\"36.27\" lon=\"-84.21\"/></trkseg>"
+                        "</extensions></trk>\n"));
+    folder.write("mixed.gpx", gpx_of("<trk><rte><rtept lat=\"47\" lon=\"10\"/></rte>\n"
+                                     "<trkseg><trkpt lat=\"47.001\" lon=\"10.001\"/></trkseg></trk>\n"
+                                     "<rte><extensions><rtept lat=\"47\" lon=\"10\"/></extensions></rte>\n"));
     folder.write("allbad.gpx", gpx_of("<rte>\n<rtept lat=\"47\"/>\n<rtept lat=\"47\" "
                                       "lon=\"inf\"/>\n</rte>\n"));
     // More pieces than the store holds: each track one point on the map.
@@ -196,6 +204,13 @@ TEST(ConverterBadInput, RefusedWithAMessageAndNothingLost) {
       {"gpx nothing good left", "gpx good.map t.trails allbad.gpx", 1,
        {"allbad.gpx:4: route point left out: it has no longitude",
         "allbad.gpx:5: route point left out: longitude 'inf'", "no good track or route point"}},
+      {"gpx track point in a segment inside extensions", "gpx good.map t.trails stray.gpx", 1,
+       {"stray.gpx:3: track point left out: it is not in a track's segment",
+        "no good track or route point"}},
+      {"gpx stray points named, the segment's kept", "gpx good.map t.trails mixed.gpx", 0,
+       {"mixed.gpx:3: route point left out: it is not in a route",
+        "mixed.gpx:5: route point left out: it is not in a route"},
+       "t.trails"},
       {"gpx map origin not a number", "gpx nan.map t.trails walk.gpx", 1,
        {"map data file 'nan.map': its longitude origin is not a longitude"}},
       {"gpx map coefficient infinite", "gpx coef.map t.trails walk.gpx", 1,

@@ -66,6 +66,70 @@ TEST(GpxTrails, TracksSegmentsRoutesAsTrails) {
   EXPECT_EQ(trail_file_text(sample_map(), gpx.trails), expected);
 }
 
+// Points belong to the segment or route being read and to nothing else: a
+// trkseg, rte or name nested deeper (inside extensions, say) opens nothing,
+// and a point left out is named by its line, in a message of one line.
+TEST(GpxTrails, PointsTakenOnlyFromTheSegmentOrRouteBeingRead) {
+  struct Case {
+    const char* name;
+    const char* body;      // the gpx element's content, from line 2
+    const char* trails;    // "NAME: lon lat, ...; ..." of the trails read
+    const char* rejected;  // the lines of the points left out, "LINE why; ..."
+  };
+  const Case cases[] = {
+      {"segment inside extensions, then a real one",
+       "<trk><name>A</name><extensions><trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></extensions>\n"
+       "<trkseg><trkpt lat=\"2\" lon=\"2\"/></trkseg></trk>",
+       "A: 2 2", "2 track point left out: it is not in a track's segment"},
+      {"segment inside a segment",
+       "<trk><trkseg><trkpt lat=\"1\" lon=\"1\"/>\n"
+       "<trkseg><trkpt lat=\"2\" lon=\"2\"/></trkseg></trkseg></trk>",
+       ": 1 1", "3 track point left out: it is not in a track's segment"},
+      {"route inside a track", "<trk><rte><rtept lat=\"1\" lon=\"1\"/></rte></trk>", "",
+       "2 route point left out: it is not in a route"},
+      {"track point without a segment", "<trk>\n<trkpt lat=\"1\" lon=\"1\"/></trk>", "",
+       "3 track point left out: it is not in a track's segment"},
+      {"route point inside extensions",
+       "<rte><rtept lat=\"1\" lon=\"1\"/><extensions>\n<rtept lat=\"2\" lon=\"2\"/></extensions></rte>",
+       ": 1 1", "3 route point left out: it is not in a route"},
+      {"track below the top level",
+       "<extensions><trk><trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk></extensions>", "",
+       "2 track point left out: it is not in a track's segment"},
+      {"names nested deeper are not the track's",
+       "<trk><extensions><name>X</name></extensions><name>B<name>Y</name>C</name>"
+       "<trkseg><trkpt lat=\"1\" lon=\"1\"/></trkseg></trk>",
+       "BYC: 1 1", ""},
+      {"a line end in a latitude", "<trk><trkseg><trkpt lat=\"4&#10;7\" lon=\"1\"/></trkseg></trk>", "",
+       "2 track point left out: latitude '4?7' is not a latitude (-90 to 90)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("t.gpx",
+                 std::string("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n") + c.body + "</gpx>\n");
+    GpxContent gpx;
+    int next_colour = 0;
+    std::string error;
+    ASSERT_TRUE(read_gpx(folder.file("t.gpx"), next_colour, gpx, error)) << error;
+    std::string trails, rejected;
+    for (const GpxTrail& t : gpx.trails) {
+      trails += (trails.empty() ? "" : "; ") + t.name + ":";
+      for (const auto& [lon, lat] : t.points)
+        trails += " " + std::to_string(static_cast<int>(lon)) + " " + std::to_string(static_cast<int>(lat)) + ",";
+      trails.pop_back();
+    }
+    const std::string prefix = folder.file("t.gpx") + ":";
+    for (const std::string& why : gpx.rejected) {
+      ASSERT_EQ(why.rfind(prefix, 0), 0u) << why;
+      std::string line = why.substr(prefix.size());
+      line.replace(line.find(": "), 2, " ");
+      rejected += (rejected.empty() ? "" : "; ") + line;
+    }
+    EXPECT_EQ(trails, c.trails);
+    EXPECT_EQ(rejected, c.rejected);
+  }
+}
+
 TEST(GpxTrails, PointsInTheViewersSense) {
   const MapHeader h = sample_map();
   struct Case {
