@@ -9,3 +9,8 @@
 // system's reason. A replaced file keeps its permissions; a new one gets
 // 0666 less the umask.
 bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error);
+
+// The folder a path names its file in ("." for a bare name, "/" at the
+// root) and the file's own name within it.
+std::string folder_of(const std::string& path);
+std::string base_name_of(const std::string& path);
