@@ -5,7 +5,7 @@
 #pragma once
 #include "base/numeric.h"
 #include "base/text_sink.h"
-#include "render/drawing.h"
+#include "render/drawing_records.h"
 #include "render/projection.h"
 #include "trails/trail_store.h"
 
