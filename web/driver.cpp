@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "base/view_key.h"
+#include "session/view_key.h"
 #include "output/display.h"
 #include "session/key_commands.h"
 #include "session/session.h"

@@ -1,6 +1,6 @@
 // The command line's answer to the prompt the session is at, echoed; else
 // the wrapped console's line.
-#include "session/given_lines_console.h"
+#include "drivers/given_lines.h"
 
 #include "session/session.h"
 

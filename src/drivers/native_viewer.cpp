@@ -1,21 +1,24 @@
-// ridgeview: an interactive terrain viewer. Reads the command line, makes
-// the session, picks who shows the picture from what the machine has (a
-// graphical display, else a terminal on standard output, else nobody) and
-// runs the session on the terminal's console, the command line's names and
-// -e lines answering first. Keys of the window and the terminal stand for
-// the lines of session/key_commands.
+// The native program's wiring: reads the command line, makes the session,
+// picks who shows the picture from what the machine has (a graphical
+// display, else a terminal on standard output, else nobody) and runs the
+// session on the terminal's console, the command line's names and -e lines
+// answering first. Keys of the window and the terminal stand for the lines
+// of session/key_commands.
+#include "drivers/native_viewer.h"
+
 #include <unistd.h>
 
 #include <csignal>
 
-#include "output/terminal_presenter.h"
-#include "output/window_presenter.h"
-#include "session/command_line.h"
-#include "session/given_lines_console.h"
+#include "drivers/command_line.h"
+#include "drivers/given_lines.h"
+#include "drivers/stdio_console.h"
+#include "drivers/terminal_picture.h"
+#include "drivers/window.h"
 #include "session/key_commands.h"
 #include "session/session.h"
 
-int main(int argc, char** argv) {
+int run_native_viewer(int argc, char** argv) {
   // Past a file-size limit a write then fails (EFBIG) instead of ending the
   // process, so the page that met the limit is cut back and the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);

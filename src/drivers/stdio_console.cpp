@@ -1,7 +1,6 @@
 // The stdio console with its line editing on a terminal: the native
-// program's console. (The print every message goes through is in
-// console_text.cpp, which the browser build shares.)
-#include "session/console.h"
+// program's console.
+#include "drivers/stdio_console.h"
 
 // readline's header needs stdio declared first.
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The terminal picture through chafa. This file only lays the picture out on
 // the terminal (how many cells or pixels, where the text goes) and hands the
 // pixels to chafa, which picks symbols or encodes the image.
-#include "output/terminal_presenter.h"
+#include "drivers/terminal_picture.h"
 
 #include <chafa.h>
 #include <sys/ioctl.h>

@@ -1,7 +1,7 @@
 // SDL2 window of the picture. The picture is scaled by pixel replication
 // into an indexed surface and blitted onto the window's own surface, so each
 // picture pixel becomes an exact square of the palette colour.
-#include "output/window_presenter.h"
+#include "drivers/window.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "base/input_wait.h"
-#include "base/view_key.h"
+#include "drivers/input_wait.h"
+#include "session/view_key.h"
 #include "output/display.h"
 
 struct SDL_Window;

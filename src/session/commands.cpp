@@ -11,7 +11,7 @@
 #include "session/numbers.h"
 #include "session/profile_commands.h"
 #include "session/safe_files.h"
-#include "session/session.h"
+#include "session/session_record.h"
 #include "session/sight_commands.h"
 #include "view/movement.h"
 #include "view/placement.h"
@@ -167,7 +167,11 @@ Continue dispatch(Session& s) {
   }
   if (c[0] == 'w' && c[1] == 'v') return applied_or_rejected(s, write_visibility(s));
   // 18. A trail's height profile: its figures, its drawing, its CSV.
-  if (c[0] == 't' && c[1] == 'p') return trail_profile_command(s, c + 2);
+  if (c[0] == 't' && c[1] == 'p') {
+    const Continue next = trail_profile_command(s, c + 2);
+    if (next == Continue::read) draw_current_view(s);
+    return next;
+  }
   // 19.-22. The skyline: curvature and refraction, the profile written
   // out, the panorama (a drawing), the sun's day over it.
   if (c[0] == 'c' && c[1] == 'r') return applied_or_rejected(s, set_curvature(s, c + 2));

@@ -1,12 +1,12 @@
 // Keys and mouse moves of the window, the terminal picture and the browser
 // page, as the lines a user could have typed for them. Each front end turns
-// its own events into a ViewKey (base/view_key.h) and hands the lines, one
+// its own events into a ViewKey (session/view_key.h) and hands the lines, one
 // at a time, to the session; none of them knows a command.
 #pragma once
 #include <string>
 #include <vector>
 
-#include "base/view_key.h"
+#include "session/view_key.h"
 #include "terrain/map_file.h"
 #include "view/view_geometry.h"
 

@@ -9,7 +9,7 @@
 #include "base/whole_file.h"
 #include "render/profile_drawing.h"
 #include "session/safe_files.h"
-#include "session/session.h"
+#include "session/session_record.h"
 #include "trails/profile_text.h"
 #include "trails/trail_profile.h"
 
@@ -157,7 +157,6 @@ Continue trail_profile_command(Session& s, const char* typed) {
     console_print(s, line);
   s.render_mode = 4;
   s.profile_trail = number;
-  draw_current_view(s);
   return Continue::read;
 }
 

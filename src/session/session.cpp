@@ -13,11 +13,6 @@
 #include "trails/trail_file.h"
 #include "view/status.h"
 
-void SessionText::write(std::string_view text) {
-  printed.append(text);
-  if (display.graphics && display.capture_text) display_text(display, text);
-}
-
 namespace {
 // A start that cannot go on ends the run with this status.
 struct StartFailed {
@@ -160,30 +155,4 @@ SessionStep session_end_of_input(Session& s) {
     if (s.state != SessionState::not_started) display_text_mode(s.display);
     end_run(s, s.state == SessionState::fatal_wait ? s.error_code : 0);
   });
-}
-
-int run_session(Session& s, Console& console) {
-  SessionStep next = session_start(s);
-  for (;;) {
-    if (!next.printed.empty()) console.write(next.printed);
-    if (next.ended) return next.status;
-    std::string line;
-    next = console.read_line(line) ? session_feed(s, line) : session_end_of_input(s);
-  }
-}
-
-DrawingRecords drawing_records(Session& s) {
-  return DrawingRecords{s.map,  s.arena,   s.view,   s.field_half_width, s.quadrant, s.basis, s.scan,
-                        s.clipper, s.trails, s.trails_present, s.plot, s.text};
-}
-
-std::string session_path(const Session& s, const std::string& name) {
-  if (s.folder.empty() || (!name.empty() && name[0] == '/')) return name;
-  return s.folder + "/" + name;
-}
-
-File open_for_reading(const Session& s, const std::string& name, bool binary) {
-  // A typed null byte would cut the name short and open another file.
-  if (name.find('\0') != std::string::npos) return File();
-  return File(open_regular_file(session_path(s, name), binary));
 }
