@@ -15,6 +15,7 @@
 #include "drivers/stdio_console.h"
 #include "drivers/terminal_picture.h"
 #include "drivers/window.h"
+#include "session/driver_rules.h"
 #include "session/key_commands.h"
 #include "session/session.h"
 
@@ -30,12 +31,7 @@ int run_native_viewer(int argc, char** argv) {
   GivenLinesConsole given(console, session, options);
   WindowPresenter window;
   TerminalPresenter terminal(session.text);  // the picture goes out with the console text
-  // Keys stand for lines only where a command is asked for: elsewhere a
-  // line is a file name, or the Enter a fatal error waits for.
-  console.lines_for_key = [&session](ViewKey key) {
-    return session.state == SessionState::command ? key_lines(key, session.view, session.map, session.render_mode)
-                                                  : std::vector<std::string>{};
-  };
+  console.lines_for_key = [&session](ViewKey key) { return lines_for_key(session, key); };
   window.lines_for_key = console.lines_for_key;
   console.key_list = [&session, &terminal](bool shown) {
     return session.display.presenter == &terminal ? terminal.key_list(shown) : std::string();

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "session/driver_rules.h"
+
 namespace {
 constexpr int wait_slice_ms = 20;  // how often the wait's work runs
 // Below this size the line editor cannot lay out a line (it divides by the
@@ -223,7 +225,7 @@ bool StdioConsole::take_keyed_line(std::string& line, bool line_being_edited) {
   line = keyed.front();
   keyed.pop_front();
   if (!editing) {
-    write(line + "\n");
+    write(echoed_line(line));
     return true;
   }
   // Through readline, which shows it after the prompt as it shows a typed
