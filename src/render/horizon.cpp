@@ -57,7 +57,10 @@ void draw_vertical(HorizonClipper& c, PlotDevice& plot, int x, int y1, int y2, i
   mark_coverage(c, x, x, dmax);
 }
 
-void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, int y2, i16 dmax) {
+// A segment that is not vertical, between its two ends (their distances
+// are not looked at: dmax stands for both).
+void draw_general(HorizonClipper& c, PlotDevice& plot, SegmentEnd from, SegmentEnd to, i16 dmax) {
+  const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
   // 1. The left end and the slope, rows per column (the same either way
   // round). Only the few segments that get this far need the division.
   const double slope = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
@@ -145,7 +148,8 @@ void draw_general(HorizonClipper& c, PlotDevice& plot, int x1, int y1, int x2, i
 
 namespace {
 // The clipper's work on one segment, inlined into the line loops below.
-inline void clip_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
+inline void clip_segment(HorizonClipper& c, PlotDevice& plot, SegmentEnd first, SegmentEnd second) {
+  const i16 x1 = first.x, y1 = first.y, d1 = first.d, x2 = second.x, y2 = second.y, d2 = second.d;
   // 1. The segment's distance is its farther end's.
   const i16 dmax = d2 > d1 ? d2 : d1;
   c.segment_off_right = 0;
@@ -167,19 +171,19 @@ inline void clip_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i1
   if (x1 == x2) {
     draw_vertical(c, plot, x1, y1, y2, dmax);
   } else {
-    draw_general(c, plot, x1, y1, x2, y2, dmax);
+    draw_general(c, plot, first, second, dmax);
   }
 }
 }  // namespace
 
-void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2) {
-  clip_segment(c, plot, x1, y1, d1, x2, y2, d2);
+void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, SegmentEnd first, SegmentEnd second) {
+  clip_segment(c, plot, first, second);
 }
 
 namespace {
 // From point n of line a to point m of line b.
 inline void segment(HorizonClipper& c, PlotDevice& plot, const LinePoints& a, int n, const LinePoints& b, int m) {
-  clip_segment(c, plot, a.sx[n], a.sy[n], a.dist[n], b.sx[m], b.sy[m], b.dist[m]);
+  clip_segment(c, plot, SegmentEnd{a.sx[n], a.sy[n], a.dist[n]}, SegmentEnd{b.sx[m], b.sy[m], b.dist[m]});
 }
 }  // namespace
 
