@@ -81,24 +81,24 @@ bool turn(Session& s, ViewPoint which) {
 
 void draw_current_view(Session& s) {
   DrawingRecords d = drawing_records(s);
-  if (s.render_mode == 2) {
+  if (s.render_mode == RenderMode::visibility_map) {
     draw_map_view(s);
     return;
   }
-  if (s.render_mode == 3) {
+  if (s.render_mode == RenderMode::panorama) {
     draw_panorama_view(s);
     return;
   }
-  if (s.render_mode == 4) {
+  if (s.render_mode == RenderMode::trail_profile) {
     draw_profile_view(s);
     return;
   }
   // The perspective drawings, labelled once the user asks for it, in the
   // sky their lines leave.
   if (s.landmarks.labels) start_skyline(s.plot.skyline);
-  if (s.render_mode == 0) {
+  if (s.render_mode == RenderMode::hidden_lines) {
     draw_hidden_view(d);
-  } else if (s.render_mode == 1) {
+  } else if (s.render_mode == RenderMode::wire_frame) {
     draw_terrain_direct(d);
   }
   stop_skyline(s.plot.skyline);
@@ -132,12 +132,12 @@ Continue dispatch(Session& s) {
   }
   // 6.-7. The drawings; the picture stays up and the next line is read at once.
   if (c[0] == 'f') {
-    s.render_mode = 1;
+    s.render_mode = RenderMode::wire_frame;
     draw_current_view(s);
     return Continue::read;
   }
   if (c[0] == 'v') {
-    s.render_mode = 0;
+    s.render_mode = RenderMode::hidden_lines;
     draw_current_view(s);
     return Continue::read;
   }
@@ -161,7 +161,7 @@ Continue dispatch(Session& s) {
   if (c[0] == 'p' && c[1] == 'r') return applied_or_rejected(s, set_min_prominence(s, c + 2));
   if (c[0] == 'n' && c[1] == 'p') return applied_or_rejected(s, read_named_points(s));
   if (c[0] == 'm' && c[1] == 'a' && c[2] == 'p') {
-    s.render_mode = 2;
+    s.render_mode = RenderMode::visibility_map;
     draw_current_view(s);
     return Continue::read;
   }
@@ -177,7 +177,7 @@ Continue dispatch(Session& s) {
   if (c[0] == 'c' && c[1] == 'r') return applied_or_rejected(s, set_curvature(s, c + 2));
   if (c[0] == 'h' && c[1] == 'z') return applied_or_rejected(s, write_skyline(s));
   if (c[0] == 'p' && c[1] == 'a' && c[2] == 'n') {
-    s.render_mode = 3;
+    s.render_mode = RenderMode::panorama;
     draw_current_view(s);
     return Continue::read;
   }

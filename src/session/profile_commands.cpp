@@ -155,7 +155,7 @@ Continue trail_profile_command(Session& s, const char* typed) {
   // 4. "tp N": the three lines, then the drawing, which stays up.
   for (const std::string& line : profile_lines(number, trail_name(s, number), profile_figures(profile)))
     console_print(s, line);
-  s.render_mode = 4;
+  s.render_mode = RenderMode::trail_profile;
   s.profile_trail = number;
   return Continue::read;
 }

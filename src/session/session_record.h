@@ -18,6 +18,7 @@
 #include "render/scan_lines.h"
 #include "render/view_basis.h"
 #include "render/view_quadrant.h"
+#include "session/render_mode.h"
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
 #include "trails/trail_index.h"
@@ -81,7 +82,7 @@ struct Session {
   File trail_file;                            // text reading; open for the whole run
   i16 trails_present = 0;                     // 1 while trails are to be drawn
   float field_half_width = 0.3f;              // direction component that maps to half the width
-  i16 render_mode = 0;                        // 1 after "f", 2 after "map", 3 after "pan", 4 after "tp N", 0 after "v" (and at start)
+  RenderMode render_mode = RenderMode::hidden_lines;  // the drawing command that drew last
   int profile_trail = 0;                      // the trail "tp N" drew last (from 1); 0 before any
   bool sun_date_set = false;                  // "sun" has set a day, whose sun "pan" draws
   double sun_midnight_jd = 0;                 // that day's local midnight, Julian day (UT)
