@@ -2,6 +2,8 @@
 // then per page a final stroke and showpage around the caller's drawing.
 #include "output/postscript_page.h"
 
+#include "base/screen.h"
+
 void begin_ps_page(PlotDevice& p) {
   PsStream& ps = p.page;
   // 1.
@@ -20,7 +22,7 @@ void begin_ps_page(PlotDevice& p) {
              "/c {setrgbcolor} def /n {stroke newpath} def\n"
              "0 setlinewidth\n");
     ps.offset = 36.0;
-    ps.scale = (8.5 * 72.0 + (-2.0) * ps.offset) / 479.0;
+    ps.scale = (8.5 * 72.0 + (-2.0) * ps.offset) / frame_last_row;
   }
   // 3. A fresh path, and no end point to continue from.
   ps.pending_segments = 0;

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "base/screen.h"
 #include "output/plot_device.h"
 #include "render/scan_lines.h"
 #include "render/view_basis.h"
@@ -16,12 +17,12 @@
 namespace {
 bool inside(FramePoint c) {
   const double x = widen(c.sx), y = widen(c.sy);
-  return x >= 0.0 && x < 639.4 && y >= 0.0 && y < 479.4;
+  return x >= 0.0 && x < frame_inside_x && y >= 0.0 && y < frame_inside_y;
 }
 
 bool has_position(FramePoint c) { return std::isfinite(c.sx) && std::isfinite(c.sy); }
 
-bool right_of_frame(FramePoint c) { return widen(c.sx) > 639.0; }
+bool right_of_frame(FramePoint c) { return widen(c.sx) > frame_last_column; }
 }  // namespace
 
 CellFate classify_cell(const FramePoint corners[4]) {

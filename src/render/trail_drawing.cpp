@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/screen.h"
 #include "output/plot_device.h"
 #include "render/horizon_state.h"
 #include "terrain/map_file.h"
@@ -56,7 +57,7 @@ void draw_trail_segment(const HorizonClipper& c, PlotDevice& plot, TrailPoint p0
   plot_line(plot, p1.sx, p1.sy);
 }
 
-static bool on_screen(TrailPoint p) { return p.sx >= 0 && p.sx <= 639 && p.sy >= 0 && p.sy <= 479; }
+static bool on_screen(TrailPoint p) { return p.sx >= 0 && p.sx <= frame_last_column && p.sy >= 0 && p.sy <= frame_last_row; }
 
 void draw_trails(const DrawingRecords& d) {
   TrailPoint p0{};

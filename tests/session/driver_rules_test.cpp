@@ -52,11 +52,15 @@ TEST(DriverRules, ByTheSessionsState) {
     EXPECT_STREQ(session_state_name(c.state), c.name);
     std::string line = "untouched";
     EXPECT_EQ(given_name_answer(s, {"a.map", "b.trails"}, line), c.answered);
-    if (c.answered) EXPECT_EQ(line, c.answer);
+    if (c.answered) {
+      EXPECT_EQ(line, c.answer);
+    }
     line = "untouched";
     const bool one_name = given_name_answer(s, {"a.map"}, line);
     EXPECT_EQ(one_name, c.answered);
-    if (one_name) EXPECT_EQ(line, c.state == SessionState::map_name ? "a.map" : "");
+    if (one_name) {
+      EXPECT_EQ(line, c.state == SessionState::map_name ? "a.map" : "");
+    }
     EXPECT_FALSE(given_name_answer(s, {}, line)) << "no names answer nothing";
   }
 }
