@@ -75,12 +75,12 @@ ScreenPoint screen_pixel(Components c, float field_half_width, double centre_x, 
 
 FramePoint project_point(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
                          float x, float y, float z) {
-  // 1. Eye to point.
+  // Eye to point,
   float d[3] = {to_float(widen(x) - v.view_x), to_float(widen(y) - v.view_y),
                 to_float(widen(z) - v.view_z)};
-  // 2.-3. Unit direction and its two components.
+  // its unit direction and the direction's two components,
   const Components c = unit_components(b, d, to_float(1.0 / length(d)));
-  // 4. Scaled about the frame centre.
+  // scaled about the frame's centre.
   return {to_float(320.0 * widen(c.a) / widen(field_half_width) + 320.0),
           to_float(240.0 + (-320.0 * widen(c.b)) / widen(field_half_width))};
 }

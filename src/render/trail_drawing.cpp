@@ -22,7 +22,7 @@ void trail_error(i16& trails_present, TextSink& text) {
 
 TrailPoint project_trail_point(const MapHeader& m, const ViewBasis& basis, const ViewGeometry& v,
                                float field_half_width, i16 x, i16 y, i16 z) {
-  // 1. World position in internal units; the sums wrap as 32-bit sums do.
+  // The world position in internal units; the sums wrap as 32-bit sums do.
   auto offset = [](i16 word, i32 first, i32 origin) {
     const std::uint32_t sum = static_cast<std::uint32_t>(word) + static_cast<std::uint32_t>(first) -
                               static_cast<std::uint32_t>(origin);
@@ -32,7 +32,7 @@ TrailPoint project_trail_point(const MapHeader& m, const ViewBasis& basis, const
   const float px = to_float(wx);
   const float py = to_float(wy);
   const float pz = to_float(seen_height(v, wx, wy, z / 10.0));
-  // 2.-5. The trail form of the projection, with the point's own distance.
+  // Then the trail form of the projection, with the point's own distance.
   return project_point_trail(basis, v, field_half_width, px, py, pz);
 }
 
