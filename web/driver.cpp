@@ -29,6 +29,7 @@ struct PageSession {
   PagePresenter presenter;
   SessionStep step;      // the text, end and status of the last call
   std::string line;      // the line the page is about to feed, or a key's name
+  std::string echo;      // the line buffer's line as the console shows it fed
   std::string key_text;  // the lines of the last key, drag or wheel, each with its newline
   int keys_made = 0;     // the keys the last key, drag or wheel stood for
   std::vector<std::string> given_names;  // the page's answers to the two file prompts
@@ -88,6 +89,15 @@ EMSCRIPTEN_KEEPALIVE char* rv_line_buffer(int size) {
   page->line.assign(static_cast<std::size_t>(size < 0 ? 0 : size), '\0');
   return page->line.data();
 }
+
+// The line in the line buffer as the console shows a line fed to it (see
+// echoed_line), for the page to print before it feeds the line. Returns its
+// size.
+EMSCRIPTEN_KEEPALIVE int rv_echo() {
+  page->echo = echoed_line(page->line);
+  return static_cast<int>(page->echo.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* rv_echo_text() { return page->echo.data(); }
 
 // One typed line (without its newline) to the session.
 EMSCRIPTEN_KEEPALIVE void rv_feed() { page->step = session_feed(page->session, page->line); }

@@ -83,11 +83,13 @@ function keyText(size) {
   return decoder.decode(viewer.HEAPU8.subarray(viewer._rv_key_text(), viewer._rv_key_text() + size));
 }
 
+// One line to the viewer, shown first as the viewer echoes a fed line.
 function feed(line) {
   if (viewer._rv_ended()) return;
-  print(line + '\n', true);
   const bytes = encoder.encode(line);
   viewer.HEAPU8.set(bytes, viewer._rv_line_buffer(bytes.length));
+  const echoSize = viewer._rv_echo();
+  print(decoder.decode(viewer.HEAPU8.subarray(viewer._rv_echo_text(), viewer._rv_echo_text() + echoSize)), true);
   viewer._rv_feed();
   showStep();
 }

@@ -96,9 +96,10 @@ constexpr TerminalKey terminal_keys[] = {
 StdioConsole* editing_console = nullptr;  // the console whose keys readline calls back
 
 // A key held down repeats while the picture is redrawn: the copies of its
-// sequence already waiting are dropped, so that one press moves once per
-// redraw instead of working off a queue of stale moves. Other input that
-// waits is handed back to readline.
+// sequence already waiting came while this key's redraw was due, and are
+// dropped as the window drops them (repeat_dropped), so that one press moves
+// once per redraw instead of working off a queue of stale moves. Other
+// input that waits is handed back to readline.
 void drop_waiting_repeats(std::string_view sequence) {
   std::string waiting;
   pollfd input{STDIN_FILENO, POLLIN, 0};
