@@ -1,6 +1,6 @@
 // The viewer's command line: options and file names read into a plain
 // record before any session starts, and the texts of --help, --version and
-// a bad command line. Running the session on that record is main's work.
+// a bad command line. Running the session on that record is drivers/native_viewer's work.
 #pragma once
 #include <string>
 #include <vector>
