@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench_terrain.h"
-#include "output/window_presenter.h"
+#include "drivers/window.h"
 #include "render/projection.h"
 #include "session/commands.h"
 #include "session/session.h"

@@ -19,20 +19,13 @@ std::uint64_t digest(const std::uint8_t* bytes, std::size_t size) {
   return h;
 }
 
-struct RecordingConsole : Console {
-  Session* session = nullptr;
-  std::string text;
-  void write(std::string_view part) override { text.append(part); }
-  bool read_line(std::string& line) override {
-    const Display& d = session->display;
-    char note[64];
-    std::snprintf(note, sizeof note, "\n[picture %zu %016llx]\n", d.pixels.size(),
-                  static_cast<unsigned long long>(digest(d.pixels.data(), d.pixels.size())));
-    text += note;
-    if (!std::getline(std::cin, line)) return false;
-    return true;
-  }
-};
+// The note before every typed line: the picture's size and digest.
+std::string picture_note(const Display& d) {
+  char note[64];
+  std::snprintf(note, sizeof note, "\n[picture %zu %016llx]\n", d.pixels.size(),
+                static_cast<unsigned long long>(digest(d.pixels.data(), d.pixels.size())));
+  return note;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,10 +35,17 @@ int main(int argc, char** argv) {
   }
   Session session;
   session.folder = argv[1];
-  RecordingConsole console;
-  console.session = &session;
-  const int status = run_session(session, console);
+  std::string text;
+  SessionStep next = session_start(session);
+  for (;;) {
+    text += next.printed;
+    if (next.ended) break;
+    text += picture_note(session.display);
+    std::string line;
+    next = std::getline(std::cin, line) ? session_feed(session, line) : session_end_of_input(session);
+  }
+  const int status = next.status;
   if (session.ps_file) std::fflush(session.ps_file.get());
-  std::cout << console.text << "\n[status " << status << "]\n";
+  std::cout << text << "\n[status " << status << "]\n";
   return 0;
 }

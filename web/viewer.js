@@ -12,8 +12,6 @@ const example = { map: 'jacksboro.map', trails: 'jacksboro.trails' };
 // picked with the other picker, whatever its name.
 const pickedFolders = { map: 'picked/map', trails: 'picked/trails' };
 const width = 640, height = 480;
-// What the viewer's next line answers (rv_asks).
-const asks = { mapName: 1, trailName: 2, command: 3, fatalWait: 4, nothing: 5 };
 
 const canvas = document.getElementById('picture');
 const consoleBox = document.getElementById('console');
@@ -74,18 +72,32 @@ function showStep() {
   consoleBox.dataset.steps = String(++steps);
 }
 
+// What the viewer's next line answers, by name (rv_asks): "map_name",
+// "trail_name", "command", "fatal_wait" or "ended".
+function asks() {
+  return viewer.UTF8ToString(viewer._rv_asks());
+}
+
+// The text the viewer left for the page to feed, `size` bytes.
+function keyText(size) {
+  return decoder.decode(viewer.HEAPU8.subarray(viewer._rv_key_text(), viewer._rv_key_text() + size));
+}
+
+// One line to the viewer, shown first as the viewer echoes a fed line.
 function feed(line) {
   if (viewer._rv_ended()) return;
-  print(line + '\n', true);
   const bytes = encoder.encode(line);
   viewer.HEAPU8.set(bytes, viewer._rv_line_buffer(bytes.length));
+  const echoSize = viewer._rv_echo();
+  print(decoder.decode(viewer.HEAPU8.subarray(viewer._rv_echo_text(), viewer._rv_echo_text() + echoSize)), true);
   viewer._rv_feed();
   showStep();
 }
 
 // A new run of the viewer, as if started again: psout is emptied, the
-// console and the picture start blank, the two prompts are answered and,
-// once the viewer asks for a command, the first hidden-line drawing made.
+// console and the picture start blank, the two prompts are answered by the
+// viewer's rule from the two names and, once it asks for a command, the
+// first hidden-line drawing made.
 function startSession() {
   consoleBox.textContent = '';
   context.clearRect(0, 0, width, height);
@@ -95,9 +107,11 @@ function startSession() {
   commandLine.placeholder = 'type a command, for instance v';
   viewer._rv_start();
   showStep();
-  if (viewer._rv_asks() === asks.mapName) feed(mapName);
-  if (viewer._rv_asks() === asks.trailName) feed(trailName);
-  if (viewer._rv_asks() === asks.command) feed('v');
+  const names = encoder.encode(`${mapName}\0${trailName}\0`);
+  viewer.HEAPU8.set(names, viewer._rv_line_buffer(names.length));
+  viewer._rv_give_names();
+  for (let size; (size = viewer._rv_given_answer()) >= 0;) feed(keyText(size));
+  if (asks() === 'command') feed('v');
 }
 
 function download(blob, name) {
@@ -184,8 +198,9 @@ document.getElementById('save-png').addEventListener('click', () => {
 });
 
 // Keys on the picture, by the names of the viewer's keys (the viewer turns
-// each into the lines it stands for, which are fed and echoed as typed);
-// with Shift, the arrows move the target instead of the eye.
+// each into the lines it stands for where keys count, which are fed and
+// echoed as typed); with Shift, the arrows move the target instead of the
+// eye.
 const keyNames = {
   ArrowUp: ['forward', 'target_forward'], ArrowDown: ['back', 'target_back'],
   ArrowLeft: ['look_left', 'target_left'], ArrowRight: ['look_right', 'target_right'],
@@ -194,18 +209,22 @@ const keyNames = {
 };
 let keysHandled = 0;  // for the tests: data-keys
 
-function pressKey(name) {
-  if (viewer && viewer._rv_asks() === asks.command) {
-    const bytes = encoder.encode(name);
-    viewer.HEAPU8.set(bytes, viewer._rv_line_buffer(bytes.length));
-    const size = viewer._rv_key_lines();
-    const text = decoder.decode(viewer.HEAPU8.subarray(viewer._rv_key_text(), viewer._rv_key_text() + size));
-    for (const line of text.split('\n').slice(0, -1)) {
-      remember(line);
-      feed(line);
-    }
+// Feeds the lines the viewer made of a key, a drag or a wheel (`size`
+// bytes of key text) and counts the keys they stood for.
+function feedKeyLines(size) {
+  for (const line of keyText(size).split('\n').slice(0, -1)) {
+    remember(line);
+    feed(line);
   }
-  canvas.dataset.keys = String(++keysHandled);
+  keysHandled += viewer._rv_keys_made();
+  canvas.dataset.keys = String(keysHandled);
+}
+
+function pressKey(name) {
+  if (!viewer) return;
+  const bytes = encoder.encode(name);
+  viewer.HEAPU8.set(bytes, viewer._rv_line_buffer(bytes.length));
+  feedKeyLines(viewer._rv_key_lines());
 }
 
 canvas.addEventListener('keydown', (event) => {
@@ -215,39 +234,27 @@ canvas.addEventListener('keydown', (event) => {
   pressKey(Array.isArray(names) ? names[event.shiftKey ? 1 : 0] : names);
 });
 
-// The mouse on the picture, as the window takes it: a sideways drag turns
-// the view once every few pixels as the picture follows the hand (to the
-// left, the view turns right), a wheel notch away brings the eye closer.
-let dragFrom = null;  // the pointer's x where the next turn counts from, CSS pixels
+// The mouse on the picture, as the window takes it: the viewer turns a
+// sideways drag and the wheel's notches into keys.
+let dragAt = null;  // the pointer's x at the last move of a drag, whole CSS pixels
 canvas.addEventListener('pointerdown', (event) => {
   canvas.focus();
   canvas.setPointerCapture(event.pointerId);
-  dragFrom = event.clientX;
+  dragAt = Math.round(event.clientX);
+  if (viewer) viewer._rv_drag_begin();
 });
 canvas.addEventListener('pointermove', (event) => {
-  if (dragFrom === null || !viewer) return;
-  const perTurn = viewer._rv_drag_pixels_per_turn();
-  while (Math.abs(event.clientX - dragFrom) >= perTurn) {
-    const right = event.clientX > dragFrom;
-    dragFrom += right ? perTurn : -perTurn;
-    pressKey(right ? 'look_left' : 'look_right');
-  }
+  if (dragAt === null || !viewer) return;
+  const x = Math.round(event.clientX);
+  const pixels = x - dragAt;
+  dragAt = x;
+  if (pixels !== 0) feedKeyLines(viewer._rv_drag_lines(pixels));
 });
-for (const end of ['pointerup', 'pointercancel']) canvas.addEventListener(end, () => { dragFrom = null; });
+for (const end of ['pointerup', 'pointercancel']) canvas.addEventListener(end, () => { dragAt = null; });
 
-// A notch of a mouse wheel scrolls 100 pixels or 3 lines; a touchpad's
-// smaller steps add up to notches.
-const wheelNotch = 100;
-let wheelTravel = 0;  // scrolled and not yet a whole notch, pixels
 canvas.addEventListener('wheel', (event) => {
   event.preventDefault();
-  const perUnit = [1, wheelNotch / 3, wheelNotch][event.deltaMode];  // pixels, lines, pages
-  wheelTravel += event.deltaY * perUnit;
-  while (Math.abs(wheelTravel) >= wheelNotch) {
-    const away = wheelTravel < 0;  // the wheel turned away from the user: closer
-    wheelTravel -= away ? -wheelNotch : wheelNotch;
-    pressKey(away ? 'closer' : 'farther');
-  }
+  if (viewer) feedKeyLines(viewer._rv_wheel_lines(event.deltaY, event.deltaMode));
 }, { passive: false });
 
 window.addEventListener('resize', fitCanvas);

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "base/screen.h"
 #include "output/plot_device.h"
 #include "render/scan_lines.h"
 #include "render/view_basis.h"
@@ -16,21 +17,21 @@
 namespace {
 bool inside(FramePoint c) {
   const double x = widen(c.sx), y = widen(c.sy);
-  return x >= 0.0 && x < 639.4 && y >= 0.0 && y < 479.4;
+  return x >= 0.0 && x < frame_inside_x && y >= 0.0 && y < frame_inside_y;
 }
 
 bool has_position(FramePoint c) { return std::isfinite(c.sx) && std::isfinite(c.sy); }
 
-bool right_of_frame(FramePoint c) { return widen(c.sx) > 639.0; }
+bool right_of_frame(FramePoint c) { return widen(c.sx) > frame_last_column; }
 }  // namespace
 
 CellFate classify_cell(const FramePoint corners[4]) {
-  // 2. One corner inside: drawn whole. A corner at the eye has no position,
+  // One corner inside: drawn whole. A corner at the eye has no position,
   // and a cell with one is left out.
   if (std::any_of(corners, corners + 4, inside) && std::all_of(corners, corners + 4, has_position)) {
     return CellFate::draw;
   }
-  // 3. Wholly right of the frame, by a looser edge than the inside test.
+  // Wholly right of the frame, by a looser edge than the inside test.
   if (std::all_of(corners, corners + 4, right_of_frame)) return CellFate::end_of_line;
   return CellFate::skip;
 }
@@ -56,7 +57,7 @@ CellFate draw_cell(const DrawingRecords& d, Corners& corners, int j, int step) {
     }
     return corners.at[slot][p];
   };
-  // 1. Corners 1, 2 on the previous line, 3, 4 on the current one.
+  // Corners 1, 2 on the previous line, 3, 4 on the current one.
   const FramePoint c[4] = {corner(0, j - step), corner(0, j), corner(1, j - step), corner(1, j)};
   const CellFate fate = classify_cell(c);
   if (fate == CellFate::draw) {
@@ -83,10 +84,10 @@ void draw_cells(const DrawingRecords& d) {
   auto fill = [&](i16 slot, int line) {
     fill_scan_line(b, d.quadrant, d.map, d.arena, d.view, slot, static_cast<i16>(line));
   };
-  // 5.-6. The farthest line first.
+  // The farthest line first,
   fill(0, 0);
   bool keep_drawing = true, nothing_drawn_yet = true;
-  // 7. Toward the eye.
+  // then toward the eye.
   for (int line = step; line < lines; line += step) {
     fill(1, line);
     if (!keep_drawing) break;
@@ -112,8 +113,8 @@ void draw_cells(const DrawingRecords& d) {
 }  // namespace
 
 void draw_terrain_direct(const DrawingRecords& d) {
-  // 1.-4. Quadrant, basis, screen and colour; 5.-7. the cells; 8.-9. trails
-  // and the heading scale.
+  // Quadrant, basis, screen and colour; the cells, farthest first; trails and
+  // the heading scale.
   if (begin_drawing(d)) draw_cells(d);
   end_drawing(d);
 }

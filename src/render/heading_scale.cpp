@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/screen.h"
 #include "render/view_basis.h"
 #include "view/view_geometry.h"
 
@@ -39,7 +40,7 @@ void print_heading_scale(TextSink& text, const ViewGeometry& v, const ViewBasis&
   hy = to_float(widen(hy) / widen(L));
 
   // 2. Blanks.
-  char line[80];
+  char line[heading_line_columns];
   std::memset(line, ' ', sizeof line);
 
   // Without a direction (or without a right vector) no heading can be
@@ -47,10 +48,10 @@ void print_heading_scale(TextSink& text, const ViewGeometry& v, const ViewBasis&
   const bool has_direction = std::isfinite(hx) && std::isfinite(hy) && (hx != 0.0f || hy != 0.0f) &&
                              std::isfinite(right[0]) && std::isfinite(right[1]);
   if (has_direction) {
-    // 3. One heading per column; column 38 is the line of sight.
+    // 3. One heading per column; heading_sight_column is the line of sight.
     i16 previous = 0;
-    for (int col = 0; col <= 76; ++col) {
-      const float t = to_float((38 - col) * widen(field_half_width) / 40.0);
+    for (int col = 0; col <= heading_last_column; ++col) {
+      const float t = to_float((heading_sight_column - col) * widen(field_half_width) / heading_half_field_columns);
       const float dx = to_float(widen(hx) - widen(t) * widen(right[0]));
       const float dy = to_float(widen(hy) - widen(t) * widen(right[1]));
       const i16 m = compass_heading(widen(dx), widen(dy));

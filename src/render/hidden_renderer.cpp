@@ -1,7 +1,8 @@
 // Hidden-line renderer: nearest line first, so that the floating horizon
 // hides whatever lies behind terrain already drawn. Each sampled point is
 // projected once, ahead of the clipper (projected_lines), and reused by the
-// next line's cross segments.
+// next line's cross segments. The step numbers are those of
+// docs/hidden-line.md.
 #include "render/hidden_renderer.h"
 
 #include <cassert>
@@ -41,10 +42,12 @@ void draw_mesh(const DrawingRecords& d) {
   // An empty grid has no line to draw and no post to read.
   if (d.quadrant.scan_line_count == 0 || d.quadrant.scan_point_count == 0) return;
   ProjectedLines lines(d, helpers_for(d));
-  // 6. The nearest line, always in full.
+  // 3. Project (ahead, in ProjectedLines); 4. the nearest line, always in
+  // full.
   LinePoints previous = lines.line(0);
   draw_first_line(d.clipper, d.plot, previous, lines.samples);
-  // 7. Toward the far edge, until a line lies wholly above the screen.
+  // 5. Farther lines, toward the far edge, until a line lies wholly above
+  // the screen.
   int last = 0;
   bool stopped = false;
   for (int k = 1; k < lines.count && !stopped; ++k) {
@@ -59,8 +62,8 @@ void draw_mesh(const DrawingRecords& d) {
 }  // namespace
 
 void draw_hidden_view(const DrawingRecords& d) {
-  // 1. A fresh coverage grid and horizon; 2.-5. quadrant, basis, screen and
-  // colour; 6.-7. the mesh; 8.-9. trails and the heading scale.
+  // 1. Reset; 2. frame; 3.-10. the mesh; 11. finish: trails and the
+  // heading scale.
   reset_horizon_and_coverage(d.clipper);
   if (begin_drawing(d)) draw_mesh(d);
   end_drawing(d);

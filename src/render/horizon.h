@@ -15,10 +15,17 @@ constexpr int horizon_rows = screen_height;    // H
 // column, every coverage cell 0.
 void reset_horizon_and_coverage(HorizonClipper& c);
 
-// One segment, each end a screen point and its distance from the eye.
-// Draws through plot_move/plot_line, updates horizon, coverage,
-// segment_off_right and line_above_screen.
-void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, i16 x1, i16 y1, i16 d1, i16 x2, i16 y2, i16 d2);
+// One end of a projected segment: a screen point (or the behind markers)
+// and its distance from the eye.
+struct SegmentEnd {
+  i16 x;  // screen column, or behind_marker_x
+  i16 y;  // screen row
+  i16 d;  // distance from the eye, as the scan lines hold it
+};
+
+// One segment from `first` to `second`. Draws through plot_move/plot_line,
+// updates horizon, coverage, segment_off_right and line_above_screen.
+void draw_hidden_segment(HorizonClipper& c, PlotDevice& plot, SegmentEnd first, SegmentEnd second);
 
 // The sampled points 0, step, 2 step, ... of one projected line, as the
 // clipper reads them: screen column and row (or the behind markers) and the

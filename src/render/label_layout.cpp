@@ -17,16 +17,16 @@ LabelBox stem_box(int x, int y, int bottom) {
 }
 
 // The lowest bottom row at or above `bottom` at which a text at text_x and
-// its leader down to (x, y) clear every placed label, or a row above the
+// its leader down to the request's mark clear every placed label, or a row above the
 // frame when there is none. Raising the text only lengthens the leader, so
 // once the leader runs into a label no higher place can be free.
-int lowest_free_bottom(const std::vector<PlacedLabel>& placed, int x, int y, int text_x, int width, int bottom,
-                       const LabelBox& frame) {
+int lowest_free_bottom(const std::vector<PlacedLabel>& placed, const LabelRequest& mark, int text_x, int width,
+                       int bottom, const LabelBox& frame) {
   const int none = frame.top - 1;
   for (;;) {
     if (bottom - label_char_height + 1 < frame.top) return none;
     const LabelBox text = text_box(text_x, width, bottom);
-    const LabelBox stem = stem_box(x, y, bottom);
+    const LabelBox stem = stem_box(mark.x, mark.y, bottom);
     int raised = bottom;
     for (const PlacedLabel& p : placed) {
       const LabelBox their_text = grown(p.box, label_gap_across, label_gap_down);
@@ -118,7 +118,7 @@ std::vector<PlacedLabel> lay_out_labels(std::vector<LabelRequest> requests, cons
         bottom = std::min(bottom, skyline_top[c] - label_sky_clearance - 1);
       }
       // 4. Up past the labels already placed.
-      bottom = lowest_free_bottom(placed, x, y, text_x, width, bottom, frame);
+      bottom = lowest_free_bottom(placed, request, text_x, width, bottom, frame);
       if (bottom < frame.top) continue;
       // 5. The way that stands over the columns of the fewest marks still
       // to be labelled (whose leaders could not pass it) wins, then the

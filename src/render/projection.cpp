@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/screen.h"
 #include "render/double_lanes.h"
 #include "render/scan_lines.h"
 #include "view/view_geometry.h"
@@ -74,12 +75,12 @@ ScreenPoint screen_pixel(Components c, float field_half_width, double centre_x, 
 
 FramePoint project_point(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
                          float x, float y, float z) {
-  // 1. Eye to point.
+  // Eye to point,
   float d[3] = {to_float(widen(x) - v.view_x), to_float(widen(y) - v.view_y),
                 to_float(widen(z) - v.view_z)};
-  // 2.-3. Unit direction and its two components.
+  // its unit direction and the direction's two components,
   const Components c = unit_components(b, d, to_float(1.0 / length(d)));
-  // 4. Scaled about the frame centre.
+  // scaled about the frame's centre.
   return {to_float(320.0 * widen(c.a) / widen(field_half_width) + 320.0),
           to_float(240.0 + (-320.0 * widen(c.b)) / widen(field_half_width))};
 }
@@ -94,7 +95,7 @@ ScreenPoint project_point_hidden(const ViewBasis& b, const ViewGeometry& v, floa
                                widen(d[2]) * (v.target_z - v.view_z));
   if (depth < 0.0f) return {behind_marker_x, behind_marker_y};
   const Components c = unit_components(b, d, to_float(1.0 / length(d)));
-  return screen_pixel(c, field_half_width, 320.4, 240.4);
+  return screen_pixel(c, field_half_width, frame_centre_x, frame_centre_y);
 }
 
 namespace {
@@ -151,8 +152,8 @@ void place_two(const ViewLanes& w, const TwoMeasured& m, i16* sx, i16* sy) {
   const Lanes ca = round_to_float(add(mul(ux, w.right[0]), mul(uy, w.right[1])));
   const Lanes cb = round_to_float(add(add(mul(ux, w.up[0]), mul(uy, w.up[1])), mul(uz, w.up[2])));
   // Scaled about the centre (320.4, 240.4).
-  const Lanes px = add(div(mul(splat(320.0), ca), w.half), splat(320.4));
-  const Lanes py = add(splat(240.4), div(mul(splat(-320.0), cb), w.half));
+  const Lanes px = add(div(mul(splat(320.0), ca), w.half), splat(frame_centre_x));
+  const Lanes py = add(splat(frame_centre_y), div(mul(splat(-320.0), cb), w.half));
   // Behind the eye, or no direction (p - p is NaN exactly when p is
   // infinite or NaN): the markers; else truncated to 16 bits, saturating.
   const Mask marked = either(less(m.depth, splat(0.0)), is_nan(add(sub(px, px), sub(py, py))));
@@ -200,6 +201,6 @@ TrailPoint project_point_trail(const ViewBasis& b, const ViewGeometry& v, float 
   // Beyond the float range the distance is as far as 16 bits reach.
   const i16 dist = std::isfinite(len) ? trunc16(widen(len)) : std::numeric_limits<i16>::max();
   const Components c = unit_components(b, e, to_float(1.0 / widen(len)));
-  const ScreenPoint p = screen_pixel(c, field_half_width, 320.4, 240.4);
+  const ScreenPoint p = screen_pixel(c, field_half_width, frame_centre_x, frame_centre_y);
   return {p.sx, p.sy, dist};
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/screen.h"
 #include "output/plot_device.h"
 #include "render/horizon_state.h"
 #include "terrain/map_file.h"
@@ -20,8 +21,9 @@ void trail_error(i16& trails_present, TextSink& text) {
 }
 
 TrailPoint project_trail_point(const MapHeader& m, const ViewBasis& basis, const ViewGeometry& v,
-                               float field_half_width, i16 x, i16 y, i16 z) {
-  // 1. World position in internal units; the sums wrap as 32-bit sums do.
+                               float field_half_width, TrailWords words) {
+  const i16 x = words.x, y = words.y, z = words.z;
+  // The world position in internal units; the sums wrap as 32-bit sums do.
   auto offset = [](i16 word, i32 first, i32 origin) {
     const std::uint32_t sum = static_cast<std::uint32_t>(word) + static_cast<std::uint32_t>(first) -
                               static_cast<std::uint32_t>(origin);
@@ -31,7 +33,7 @@ TrailPoint project_trail_point(const MapHeader& m, const ViewBasis& basis, const
   const float px = to_float(wx);
   const float py = to_float(wy);
   const float pz = to_float(seen_height(v, wx, wy, z / 10.0));
-  // 2.-5. The trail form of the projection, with the point's own distance.
+  // Then the trail form of the projection, with the point's own distance.
   return project_point_trail(basis, v, field_half_width, px, py, pz);
 }
 
@@ -56,14 +58,14 @@ void draw_trail_segment(const HorizonClipper& c, PlotDevice& plot, TrailPoint p0
   plot_line(plot, p1.sx, p1.sy);
 }
 
-static bool on_screen(TrailPoint p) { return p.sx >= 0 && p.sx <= 639 && p.sy >= 0 && p.sy <= 479; }
+static bool on_screen(TrailPoint p) { return p.sx >= 0 && p.sx <= frame_last_column && p.sy >= 0 && p.sy <= frame_last_row; }
 
 void draw_trails(const DrawingRecords& d) {
   TrailPoint p0{};
   const bool whole = walk_trail_store(
       d.arena, d.trails, [&d](i16 colour) { plot_colour(d.plot, colour); },
       [&](i16 x, i16 y, i16 z, bool first) {
-        const TrailPoint p1 = project_trail_point(d.map, d.basis, d.view, d.field_half_width, x, y, z);
+        const TrailPoint p1 = project_trail_point(d.map, d.basis, d.view, d.field_half_width, {x, y, z});
         // A segment with an end off the screen is left out whole.
         if (!first && on_screen(p0) && on_screen(p1)) draw_trail_segment(d.clipper, d.plot, p0, p1);
         p0 = p1;

@@ -5,7 +5,7 @@
 #pragma once
 #include "base/numeric.h"
 #include "base/text_sink.h"
-#include "render/drawing.h"
+#include "render/drawing_records.h"
 #include "render/projection.h"
 #include "trails/trail_store.h"
 
@@ -46,13 +46,18 @@ bool walk_trail_store(const FarArena& arena, TrailStore& store, Colour colour, P
 // trail_error.
 void draw_trails(const DrawingRecords& d);
 
-// Projects store words (map units east and north of the first grid column
-// and row, height in map units) with the view basis. A point at the
+// A trail point's three store words: map units east and north of the first
+// grid column and row, height in map units.
+struct TrailWords {
+  i16 x, y, z;
+};
+
+// Projects a trail point's store words with the view basis. A point at the
 // viewpoint has no direction and gets the off-screen behind markers; a
 // distance beyond 16 bits is held at 32767, so a far trail point never
 // passes for one nearer than the terrain in front of it.
 TrailPoint project_trail_point(const MapHeader& m, const ViewBasis& basis, const ViewGeometry& v,
-                               float field_half_width, i16 x, i16 y, i16 z);
+                               float field_half_width, TrailWords words);
 
 // Draws the segment p0-p1 (both on the screen) unless terrain nearer than
 // either end covers it in the coverage grid.

@@ -5,13 +5,14 @@
 #pragma once
 #include <vector>
 
+#include "base/screen.h"
 #include "render/drawing.h"
 #include "render/label_layout.h"
 #include "view/landmarks.h"
 
 // The frame labels are kept in: the picture less its top text row, where
 // the heading scale is printed.
-constexpr LabelBox view_label_frame{0, 16, 639, 479};
+constexpr LabelBox view_label_frame{0, 16, frame_last_column, frame_last_row};
 
 // Lays out and draws the labels of the visible landmarks with the view
 // basis of the drawing just made and the skyline the plot device recorded

@@ -70,9 +70,16 @@ void square(PlotDevice& plot, double x, double y, double r) {
   line(plot, x - r, y + r, x - r, y - r);
 }
 
-// The part of the ray from (x, y) along (dx, dy) inside the map's pixels
-// (Liang-Barsky); false when it misses them.
-bool clip_ray(const MapLayout& l, double x, double y, double dx, double dy, double& t0, double& t1) {
+// A ray from (x, y) along (dx, dy), in the map's pixels.
+struct PixelRay {
+  double x, y;    // where it starts
+  double dx, dy;  // its direction, per unit of t
+};
+
+// The part t0..t1 of the ray inside the map's pixels (Liang-Barsky); false
+// when it misses them.
+bool clip_ray(const MapLayout& l, const PixelRay& ray, double& t0, double& t1) {
+  const double x = ray.x, y = ray.y, dx = ray.dx, dy = ray.dy;
   t0 = 0;
   t1 = INFINITY;
   const double p[4] = {-dx, dx, -dy, dy};
@@ -132,7 +139,7 @@ void draw_visibility_map(const DrawingRecords& d, const HeightField& f, const Vi
         const double dy = fy / length + side * widen(d.field_half_width) * widen(d.basis.right[1]);
         double t0, t1;
         // Screen y grows southward.
-        if (length > 0 && clip_ray(layout, ex, ey, dx, -dy, t0, t1)) {
+        if (length > 0 && clip_ray(layout, PixelRay{ex, ey, dx, -dy}, t0, t1)) {
           line(plot, ex + t0 * dx, ey - t0 * dy, ex + t1 * dx, ey - t1 * dy);
         }
       }

@@ -11,7 +11,7 @@
 #include "session/numbers.h"
 #include "session/profile_commands.h"
 #include "session/safe_files.h"
-#include "session/session.h"
+#include "session/session_record.h"
 #include "session/sight_commands.h"
 #include "view/movement.h"
 #include "view/placement.h"
@@ -81,24 +81,24 @@ bool turn(Session& s, ViewPoint which) {
 
 void draw_current_view(Session& s) {
   DrawingRecords d = drawing_records(s);
-  if (s.render_mode == 2) {
+  if (s.render_mode == RenderMode::visibility_map) {
     draw_map_view(s);
     return;
   }
-  if (s.render_mode == 3) {
+  if (s.render_mode == RenderMode::panorama) {
     draw_panorama_view(s);
     return;
   }
-  if (s.render_mode == 4) {
+  if (s.render_mode == RenderMode::trail_profile) {
     draw_profile_view(s);
     return;
   }
   // The perspective drawings, labelled once the user asks for it, in the
   // sky their lines leave.
   if (s.landmarks.labels) start_skyline(s.plot.skyline);
-  if (s.render_mode == 0) {
+  if (s.render_mode == RenderMode::hidden_lines) {
     draw_hidden_view(d);
-  } else if (s.render_mode == 1) {
+  } else if (s.render_mode == RenderMode::wire_frame) {
     draw_terrain_direct(d);
   }
   stop_skyline(s.plot.skyline);
@@ -114,9 +114,9 @@ void write_ps_page(Session& s) {
 
 Continue dispatch(Session& s) {
   const char* c = s.command_line;  // c[0] is position 1
-  // 1. Show the status again.
+  // Show the status again.
   if (c[0] == 's' && c[1] == 'h') return Continue::top;
-  // 2.-4. Place the target or the viewpoint, set the skip.
+  // Place the target or the viewpoint, set the skip.
   if (c[0] == 's' && c[1] == 't') return applied_or_rejected(s, place(s, ViewPoint::target));
   if (c[0] == 's' && c[1] == 'v') return applied_or_rejected(s, place(s, ViewPoint::viewpoint));
   if (c[0] == 's' && c[1] == 'k') {
@@ -125,23 +125,23 @@ Continue dispatch(Session& s) {
     set_skip(s.view, skip);
     return Continue::top;
   }
-  // 5. A PostScript page of the current view.
+  // A PostScript page of the current view.
   if (c[0] == 'p' && c[1] == 's') {
     write_ps_page(s);
     return Continue::top;
   }
-  // 6.-7. The drawings; the picture stays up and the next line is read at once.
+  // The drawings; the picture stays up and the next line is read at once.
   if (c[0] == 'f') {
-    s.render_mode = 1;
+    s.render_mode = RenderMode::wire_frame;
     draw_current_view(s);
     return Continue::read;
   }
   if (c[0] == 'v') {
-    s.render_mode = 0;
+    s.render_mode = RenderMode::hidden_lines;
     draw_current_view(s);
     return Continue::read;
   }
-  // 8.-12. Move and turn the view, scale its distance.
+  // Move and turn the view, scale its distance.
   if (c[0] == 'm' && c[1] == 't') return applied_or_rejected(s, move(s, ViewPoint::target));
   if (c[0] == 'm' && c[1] == 'v') return applied_or_rejected(s, move(s, ViewPoint::viewpoint));
   if (c[0] == 'r' && c[1] == 't') return applied_or_rejected(s, turn(s, ViewPoint::target));
@@ -152,7 +152,7 @@ Continue dispatch(Session& s) {
     if (!scale_distance(s.view, s.transform, factor)) console_printf(s, "bad multiplier: %le\n", factor);
     return Continue::top;
   }
-  // 13.-17. What the eye sees: labels, the summits shown, named points,
+  // What the eye sees: labels, the summits shown, named points,
   // the map of what is visible (a drawing), the visibility raster.
   if (c[0] == 'l' && c[1] == 'b') {
     toggle_labels(s);
@@ -161,28 +161,32 @@ Continue dispatch(Session& s) {
   if (c[0] == 'p' && c[1] == 'r') return applied_or_rejected(s, set_min_prominence(s, c + 2));
   if (c[0] == 'n' && c[1] == 'p') return applied_or_rejected(s, read_named_points(s));
   if (c[0] == 'm' && c[1] == 'a' && c[2] == 'p') {
-    s.render_mode = 2;
+    s.render_mode = RenderMode::visibility_map;
     draw_current_view(s);
     return Continue::read;
   }
   if (c[0] == 'w' && c[1] == 'v') return applied_or_rejected(s, write_visibility(s));
-  // 18. A trail's height profile: its figures, its drawing, its CSV.
-  if (c[0] == 't' && c[1] == 'p') return trail_profile_command(s, c + 2);
-  // 19.-22. The skyline: curvature and refraction, the profile written
+  // A trail's height profile: its figures, its drawing, its CSV.
+  if (c[0] == 't' && c[1] == 'p') {
+    const Continue next = trail_profile_command(s, c + 2);
+    if (next == Continue::read) draw_current_view(s);
+    return next;
+  }
+  // The skyline: curvature and refraction, the profile written
   // out, the panorama (a drawing), the sun's day over it.
   if (c[0] == 'c' && c[1] == 'r') return applied_or_rejected(s, set_curvature(s, c + 2));
   if (c[0] == 'h' && c[1] == 'z') return applied_or_rejected(s, write_skyline(s));
   if (c[0] == 'p' && c[1] == 'a' && c[2] == 'n') {
-    s.render_mode = 3;
+    s.render_mode = RenderMode::panorama;
     draw_current_view(s);
     return Continue::read;
   }
   if (c[0] == 's' && c[1] == 'u' && c[2] == 'n') return applied_or_rejected(s, report_sun(s, c + 3));
-  // 23. End the session.
+  // End the session.
   if (c[0] == 'q') {
     display_text_mode(s.display);
     return Continue::end;
   }
-  // 24. Anything else.
+  // Anything else.
   return reject_line(s);
 }

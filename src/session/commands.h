@@ -3,14 +3,7 @@
 // after it. The view commands themselves are view/'s; a line they refuse
 // gets its answer here.
 #pragma once
-
-struct Session;
-
-enum class Continue {
-  top,   // status display, then the next line
-  read,  // the next line at once (after a drawing)
-  end,   // the session is over ("q")
-};
+#include "session/session_record.h"
 
 // Runs the command in s.command_line. Touches the view and the transform
 // (the view commands), render_mode and every record a drawing or a page

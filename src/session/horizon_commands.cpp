@@ -15,7 +15,7 @@
 #include "base/whole_file.h"
 #include "render/panorama.h"
 #include "session/safe_files.h"
-#include "session/session.h"
+#include "session/session_record.h"
 #include "session/sight_commands.h"
 #include "terrain/earth_curvature.h"
 #include "view/map_georeference.h"

@@ -44,7 +44,7 @@ long move_step_feet(const ViewGeometry& v) {
   return tenth > 30 ? tenth : 30;
 }
 
-std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, const MapHeader& m, int render_mode) {
+std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, const MapHeader& m, RenderMode render_mode) {
   const long step_feet = move_step_feet(v);
   const auto feet = static_cast<double>(step_feet);
   const std::string step = " " + std::to_string(step_feet);
@@ -98,7 +98,9 @@ std::vector<std::string> key_lines(ViewKey key, const ViewGeometry& v, const Map
   }
   // 3. The last drawing again: the wire frame, the map of what is visible,
   // or the hidden-line drawing (also before any drawing).
-  const char* redraw = render_mode == 1 ? "f" : render_mode == 2 ? "map" : "v";
+  const char* redraw = render_mode == RenderMode::wire_frame       ? "f"
+                       : render_mode == RenderMode::visibility_map ? "map"
+                                                                   : "v";
   return {command, redraw};
 }
 

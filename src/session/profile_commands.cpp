@@ -9,7 +9,7 @@
 #include "base/whole_file.h"
 #include "render/profile_drawing.h"
 #include "session/safe_files.h"
-#include "session/session.h"
+#include "session/session_record.h"
 #include "trails/profile_text.h"
 #include "trails/trail_profile.h"
 
@@ -155,9 +155,8 @@ Continue trail_profile_command(Session& s, const char* typed) {
   // 4. "tp N": the three lines, then the drawing, which stays up.
   for (const std::string& line : profile_lines(number, trail_name(s, number), profile_figures(profile)))
     console_print(s, line);
-  s.render_mode = 4;
+  s.render_mode = RenderMode::trail_profile;
   s.profile_trail = number;
-  draw_current_view(s);
   return Continue::read;
 }
 

@@ -13,8 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "session/console.h"
-#include "session/session.h"
+#include "session/session_record.h"
 
 namespace {
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -158,4 +157,10 @@ void check_psout_in_place(Session& s) {
   if (s.ps_file_path.empty() || s.ps_file_loss_said || still_named(s.ps_file_path, s.ps_file.get())) return;
   console_printf(s, "%s was removed or replaced; pages are being lost\n", s.ps_file_name.c_str());
   s.ps_file_loss_said = true;
+}
+
+File open_for_reading(const Session& s, const std::string& name, bool binary) {
+  // A typed null byte would cut the name short and open another file.
+  if (name.find('\0') != std::string::npos) return File();
+  return File(open_regular_file(session_path(s, name), binary));
 }

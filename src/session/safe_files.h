@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/file.h"
+
 struct Session;
 
 // An existing regular file opened for reading, or nullptr: a folder, a FIFO
@@ -63,3 +65,8 @@ std::string output_refusal(const std::string& path, std::initializer_list<std::F
 // removed or replaced since, the pages go to a file nobody can reach; the
 // console says so, once a run.
 void check_psout_in_place(Session& s);
+
+// Opens a typed file name (relative to s.folder) for reading; anything but a
+// regular file (a folder, a FIFO, a device) counts as a file that cannot be
+// opened, and so does a name holding a null byte.
+File open_for_reading(const Session& s, const std::string& name, bool binary);

@@ -13,11 +13,6 @@
 #include "trails/trail_file.h"
 #include "view/status.h"
 
-void SessionText::write(std::string_view text) {
-  printed.append(text);
-  if (display.graphics && display.capture_text) display_text(display, text);
-}
-
 namespace {
 // A start that cannot go on ends the run with this status.
 struct StartFailed {
@@ -53,7 +48,7 @@ SessionStep step(Session& s, Piece piece) {
 
 void show_status(Session& s) { show_status(s.text, s.view, s.transform, s.map, s.arena); }
 
-// 1.-4. The region, the banner, the start values and the first prompt.
+// The region, the banner, the start values and the first prompt.
 void start(Session& s) {
   init_arena(s.arena);
   console_print(s, "ridgeview terrain viewer\n");
@@ -63,7 +58,7 @@ void start(Session& s) {
   s.state = SessionState::map_name;
 }
 
-// 4.-6. The map data file, psout, and the second prompt. psout is emptied
+// The map data file, psout, and the second prompt. psout is emptied
 // once the trail data file is open too, so that it can be none of the two.
 void take_map_name(Session& s, std::string_view line) {
   s.map_file_name = line;
@@ -84,7 +79,7 @@ void take_map_name(Session& s, std::string_view line) {
   s.state = SessionState::trail_name;
 }
 
-// 6.-9. The trail data file (without it the session runs without trails),
+// The trail data file (without it the session runs without trails),
 // the map, the view, the trails; then the first status display.
 void take_trail_name(Session& s, std::string_view line) {
   s.trail_file_name = line;
@@ -155,35 +150,10 @@ SessionStep session_feed(Session& s, std::string_view line) {
 SessionStep session_end_of_input(Session& s) {
   return step(s, [&s] {
     if (s.state == SessionState::ended) return;
-    // Input that ends at the trail prompt leaves psout emptied, as ever.
+    // Input that ends at the trail prompt leaves psout emptied, as the
+    // trail file's name would have.
     if (s.state == SessionState::trail_name) empty_page_file(s.ps_file.get(), {s.map_file.get()});
     if (s.state != SessionState::not_started) display_text_mode(s.display);
     end_run(s, s.state == SessionState::fatal_wait ? s.error_code : 0);
   });
-}
-
-int run_session(Session& s, Console& console) {
-  SessionStep next = session_start(s);
-  for (;;) {
-    if (!next.printed.empty()) console.write(next.printed);
-    if (next.ended) return next.status;
-    std::string line;
-    next = console.read_line(line) ? session_feed(s, line) : session_end_of_input(s);
-  }
-}
-
-DrawingRecords drawing_records(Session& s) {
-  return DrawingRecords{s.map,  s.arena,   s.view,   s.field_half_width, s.quadrant, s.basis, s.scan,
-                        s.clipper, s.trails, s.trails_present, s.plot, s.text};
-}
-
-std::string session_path(const Session& s, const std::string& name) {
-  if (s.folder.empty() || (!name.empty() && name[0] == '/')) return name;
-  return s.folder + "/" + name;
-}
-
-File open_for_reading(const Session& s, const std::string& name, bool binary) {
-  // A typed null byte would cut the name short and open another file.
-  if (name.find('\0') != std::string::npos) return File();
-  return File(open_regular_file(session_path(s, name), binary));
 }

@@ -9,7 +9,7 @@
 #include "render/visibility_map.h"
 #include "session/numbers.h"
 #include "session/safe_files.h"
-#include "session/session.h"
+#include "session/session_record.h"
 #include "view/map_georeference.h"
 #include "view/visibility.h"
 

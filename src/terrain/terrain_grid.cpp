@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "base/fatal.h"
-#include "terrain/map_file.h"
 
 void init_arena(FarArena& arena) {
   arena.bytes.assign(static_cast<std::size_t>(arena.arena_end - arena.arena_base), 0);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/numeric.h"
-#include "terrain/map_file.h"
+#include "terrain/map_header.h"
 
 // The region is addressed by linear address, as on the machine the viewer
 // was first laid out for: the base and end below give the 513,177 bytes of

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "session/command_line.h"
+#include "drivers/command_line.h"
 #include "support/program_run.h"
 #include "support/session_runner.h"
 #include "support/virtual_display.h"

@@ -17,7 +17,7 @@
 #include <map>
 
 #include "output/geotiff_writer.h"
-#include "session/command_line.h"
+#include "drivers/command_line.h"
 #include "support/fuzz_entries.h"
 #include "support/limited_run.h"
 #include "support/map_fixture.h"

@@ -97,7 +97,7 @@ TEST(HorizonClipper, Segments) {
     ClipScene scene;
     HorizonClipper& h = scene.s.clipper;
     if (c.horizon) c.horizon(h);
-    draw_hidden_segment(scene.s.clipper, scene.s.plot, c.x1, c.y1, 7, c.x2, c.y2, 9);
+    draw_hidden_segment(scene.s.clipper, scene.s.plot, {c.x1, c.y1, 7}, {c.x2, c.y2, 9});
     EXPECT_EQ(scene.drawn(), c.drawn);
     EXPECT_EQ(h.segment_off_right, c.off_right);
     EXPECT_EQ(h.line_above_screen, c.above_screen);
@@ -153,7 +153,7 @@ TEST(HorizonClipper, Coverage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClipScene scene;
-    for (const Seg& g : c.segments) draw_hidden_segment(scene.s.clipper, scene.s.plot, g.x1, g.y1, g.d1, g.x2, g.y2, g.d2);
+    for (const Seg& g : c.segments) draw_hidden_segment(scene.s.clipper, scene.s.plot, {g.x1, g.y1, g.d1}, {g.x2, g.y2, g.d2});
     EXPECT_EQ(scene.s.clipper.coverage[c.column][c.row], c.value);
   }
 }

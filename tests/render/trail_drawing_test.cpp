@@ -134,7 +134,7 @@ TEST(TrailDrawing, ProjectsStoreWords) {
     SCOPED_TRACE(c.name);
     TrailScene scene;
     set_basis(scene.s.basis, c.forward[0], c.forward[1], c.forward[2]);
-    const TrailPoint p = project_trail_point(scene.s.map, scene.s.basis, scene.s.view, scene.s.field_half_width, c.point[0], c.point[1], c.point[2]);
+    const TrailPoint p = project_trail_point(scene.s.map, scene.s.basis, scene.s.view, scene.s.field_half_width, {c.point[0], c.point[1], c.point[2]});
     EXPECT_EQ(p.sx, c.sx);
     EXPECT_EQ(p.sy, c.sy);
     EXPECT_EQ(p.dist, c.d);
@@ -144,7 +144,7 @@ TEST(TrailDrawing, ProjectsStoreWords) {
 TEST(TrailDrawing, FarDistancesAreHeldAt32767) {
   TrailScene scene;
   scene.s.view.view_y = -40000;  // 40041 units south of the point
-  const TrailPoint p = project_trail_point(scene.s.map, scene.s.basis, scene.s.view, scene.s.field_half_width, A[0], A[1], A[2]);
+  const TrailPoint p = project_trail_point(scene.s.map, scene.s.basis, scene.s.view, scene.s.field_half_width, {A[0], A[1], A[2]});
   EXPECT_EQ(p.dist, 32767);
 }
 

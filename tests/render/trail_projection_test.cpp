@@ -130,8 +130,8 @@ TEST(TrailProjection, TrailPointOnAPostLandsOnThePostsPixel) {
         const ScreenPoint post = project_point_hidden(s.basis, s.view, s.field_half_width, x, y, z);
         if (post.sx == behind_marker_x && post.sy == behind_marker_y) continue;
         ++in_front;
-        const TrailPoint t = project_trail_point(s.map, s.basis, s.view, s.field_half_width, static_cast<i16>(30 * i), static_cast<i16>(30 * k),
-                                                 static_cast<i16>(height));
+        const TrailPoint t = project_trail_point(s.map, s.basis, s.view, s.field_half_width,
+                                                 {static_cast<i16>(30 * i), static_cast<i16>(30 * k), static_cast<i16>(height)});
         SCOPED_TRACE(testing::Message() << "post " << i << " " << k);
         expect_same_pixel(s.view, x, y, z, t, post);
         if (HasFailure()) return;

@@ -33,9 +33,11 @@ TEST(DrawingCommands, WhereTheLoopGoesOn) {
   struct Case {
     const char* line;
     bool status_after;
-    i16 render_mode;
+    RenderMode render_mode;
   } cases[] = {
-      {"v", false, 0}, {"f", false, 1}, {"fxyz", false, 1}, {"vv", false, 0}, {"ps", true, 0}, {"psx", true, 0},
+      {"v", false, RenderMode::hidden_lines},  {"f", false, RenderMode::wire_frame},
+      {"fxyz", false, RenderMode::wire_frame}, {"vv", false, RenderMode::hidden_lines},
+      {"ps", true, RenderMode::hidden_lines},  {"psx", true, RenderMode::hidden_lines},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -327,7 +327,7 @@ TEST(HorizonCommands, PanoramaOnTheScreenAndOnAPage) {
   e.feed("lb");
   e.feed("sun 2026-06-21 -4");
   e.feed("pan");
-  EXPECT_EQ(e.s.render_mode, 3);
+  EXPECT_EQ(e.s.render_mode, RenderMode::panorama);
   EXPECT_TRUE(e.s.display.graphics);
   // The skyline's colour in the panorama's band, and nothing of it outside.
   int inside = 0, outside = 0;

@@ -100,7 +100,7 @@ TEST(ProfileCommands, ExampleTrailsAsGoldenText) {
     const SessionStep one = e.feed("tp " + std::to_string(n));
     // The lines, then the drawing stays up: no status block.
     EXPECT_EQ(one.printed, example_lines[n - 1][0] + example_lines[n - 1][1] + example_lines[n - 1][2]);
-    EXPECT_EQ(e.s.render_mode, 4);
+    EXPECT_EQ(e.s.render_mode, RenderMode::trail_profile);
     EXPECT_TRUE(e.s.display.graphics);
   }
 }
@@ -138,7 +138,7 @@ TEST(ProfileCommands, BadNumbersAndTrailsWithoutAProfile) {
     EXPECT_EQ(step.printed.substr(0, std::string(c.printed).size()), c.printed);
     EXPECT_TRUE(has(step.printed, "enter a command:"));
     EXPECT_FALSE(r.s.display.graphics);
-    EXPECT_EQ(r.s.render_mode, 0);
+    EXPECT_EQ(r.s.render_mode, RenderMode::hidden_lines);
     EXPECT_FALSE(r.folder.exists("two.csv"));
     // The session goes on.
     EXPECT_TRUE(has(r.feed("sh").printed, "enter a command:"));
@@ -356,7 +356,7 @@ TEST(ProfileCommands, OddMapsAndTrailsDrawAndRender) {
     int pages = 0;
     for (int n = 1; n <= static_cast<int>(s.trail_index.trails.size()); ++n) {
       const SessionStep step = session_feed(s, "tp " + std::to_string(n));
-      if (s.render_mode == 4 && s.profile_trail == n) {
+      if (s.render_mode == RenderMode::trail_profile && s.profile_trail == n) {
         EXPECT_FALSE(has(step.printed, "enter a command:")) << step.printed;
         EXPECT_TRUE(has(step.printed, "walking time ")) << step.printed;
         EXPECT_TRUE(has(session_feed(s, "ps").printed, "enter a command:"));

@@ -70,11 +70,11 @@ TEST(SightCommands, MatchingOrderKeepsEveryCommand) {
     EXPECT_EQ(shows_status, c.kind == status || c.kind == error);
     if (c.kind == hidden || c.kind == direct || c.kind == map || c.kind == panorama || c.kind == profile) {
       EXPECT_TRUE(e.s.display.graphics);
-      EXPECT_EQ(e.s.render_mode, c.kind == hidden   ? 0
-                                 : c.kind == direct ? 1
-                                 : c.kind == map    ? 2
-                                 : c.kind == panorama ? 3
-                                                      : 4);
+      EXPECT_EQ(e.s.render_mode, c.kind == hidden     ? RenderMode::hidden_lines
+                                 : c.kind == direct   ? RenderMode::wire_frame
+                                 : c.kind == map      ? RenderMode::visibility_map
+                                 : c.kind == panorama ? RenderMode::panorama
+                                                      : RenderMode::trail_profile);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/line_console.h"
 #include "session/session.h"
 
 // Typed lines from a list; the input ends after the last one.

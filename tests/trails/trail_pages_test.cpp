@@ -70,7 +70,7 @@ struct TrailRun : SessionRun {
       for (i16 x = trail_get(session.arena, store); x != 2; x = trail_get(session.arena, store)) {
         const i16 y = trail_get(session.arena, store);
         const i16 z = trail_get(session.arena, store);
-        piece.points.push_back(project_trail_point(session.map, session.basis, session.view, session.field_half_width, x, y, z));
+        piece.points.push_back(project_trail_point(session.map, session.basis, session.view, session.field_half_width, {x, y, z}));
       }
       all.push_back(piece);
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "output/display.h"
+#include "drivers/line_console.h"
 #include "session/session.h"
 
 namespace {

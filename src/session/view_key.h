@@ -1,6 +1,6 @@
 // The moves a key or a mouse gesture of a front end can stand for. The
-// front ends (window, terminal, browser page) name them; the lines they
-// stand for are session/key_commands' business.
+// drivers (window, terminal, browser page) name them; the lines they stand
+// for are session/key_commands' business.
 #pragma once
 
 enum class ViewKey {
@@ -14,7 +14,3 @@ enum class ViewKey {
   page,                                                       // a PostScript page of the drawing
   quit,
 };
-
-// A sideways mouse drag of this many pixels turns the target once; a wheel
-// notch is one ViewKey::closer or ViewKey::farther.
-constexpr int drag_pixels_per_turn = 40;

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "session/command_line.h"
+#include "drivers/command_line.h"
 #include "support/map_fixture.h"
 #include "support/program_run.h"
 #include "support/session_runner.h"

@@ -1,7 +1,7 @@
-// The console seam: the viewer's only way to print and to read a typed line.
-// The program runs on the terminal's console; tests give a scripted one.
+// The stdio console with the terminal's keys: typed lines from standard
+// input, with line editing on a terminal, and the console text to standard
+// output. The native program's console.
 #pragma once
-#include <climits>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -9,22 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/input_wait.h"
-#include "session/key_commands.h"
-
-struct Session;
-
-struct Console {
-  virtual ~Console() = default;
-  virtual void write(std::string_view text) = 0;
-  // One line without its newline; false when the input has ended.
-  virtual bool read_line(std::string& line) = 0;
-};
-
-// Longest typed line kept; the rest of a longer line is dropped as it
-// arrives. No file can be opened by a name this long, so a name cut short
-// never opens another file; a command line keeps only 81 characters anyway.
-constexpr std::size_t typed_line_room = PATH_MAX;
+#include "drivers/input_wait.h"
+#include "drivers/line_console.h"
+#include "session/session_record.h"
+#include "session/view_key.h"
 
 // Text to standard output; lines from standard input. When both are a
 // terminal of at least 20 columns and 5 rows, typed lines get line editing
@@ -75,8 +63,3 @@ struct StdioConsole : Console {
 // pages; false for any other sequence (those are line editing's). Bound
 // through readline while lines are edited.
 bool terminal_key(std::string_view sequence, ViewKey& key);
-
-// Console text of the viewer, into the session's text (see SessionText):
-// while a screen drawing runs it also lands in the picture at the text cursor.
-void console_print(Session& s, std::string_view text);
-void console_printf(Session& s, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,7 +1,6 @@
 // The stdio console with its line editing on a terminal: the native
-// program's console. (The print every message goes through is in
-// console_text.cpp, which the browser build shares.)
-#include "session/console.h"
+// program's console.
+#include "drivers/stdio_console.h"
 
 // readline's header needs stdio declared first.
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "session/driver_rules.h"
 
 namespace {
 constexpr int wait_slice_ms = 20;  // how often the wait's work runs
@@ -95,9 +96,10 @@ constexpr TerminalKey terminal_keys[] = {
 StdioConsole* editing_console = nullptr;  // the console whose keys readline calls back
 
 // A key held down repeats while the picture is redrawn: the copies of its
-// sequence already waiting are dropped, so that one press moves once per
-// redraw instead of working off a queue of stale moves. Other input that
-// waits is handed back to readline.
+// sequence already waiting came while this key's redraw was due, and are
+// dropped as the window drops them (repeat_dropped), so that one press moves
+// once per redraw instead of working off a queue of stale moves. Other
+// input that waits is handed back to readline.
 void drop_waiting_repeats(std::string_view sequence) {
   std::string waiting;
   pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -224,7 +226,7 @@ bool StdioConsole::take_keyed_line(std::string& line, bool line_being_edited) {
   line = keyed.front();
   keyed.pop_front();
   if (!editing) {
-    write(line + "\n");
+    write(echoed_line(line));
     return true;
   }
   // Through readline, which shows it after the prompt as it shows a typed

@@ -5,8 +5,8 @@
 #pragma once
 #include <string>
 
-#include "session/command_line.h"
-#include "session/console.h"
+#include "drivers/command_line.h"
+#include "drivers/line_console.h"
 
 struct Session;
 

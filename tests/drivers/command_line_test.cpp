@@ -1,12 +1,12 @@
 // The command line read into its record, the lines it gives the session,
 // and the console that hands those lines out before its own.
-#include "session/command_line.h"
+#include "drivers/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "session/given_lines_console.h"
+#include "drivers/given_lines.h"
 #include "support/session_runner.h"
 
 namespace {

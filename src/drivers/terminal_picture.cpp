@@ -1,7 +1,7 @@
 // The terminal picture through chafa. This file only lays the picture out on
 // the terminal (how many cells or pixels, where the text goes) and hands the
 // pixels to chafa, which picks symbols or encodes the image.
-#include "output/terminal_presenter.h"
+#include "drivers/terminal_picture.h"
 
 #include <chafa.h>
 #include <sys/ioctl.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "output/display_text.h"
+#include "session/driver_rules.h"
 
 extern char** environ;
 
@@ -224,23 +225,13 @@ void TerminalPresenter::show(const Display& d) {
   terminal.write(shown);
 }
 
-const char* const terminal_key_help =
-    " Keys of the terminal\n"
-    " Alt+Up, Alt+Down              move forward, back\n"
-    " Alt+Left, Alt+Right           look left, right\n"
-    " Alt+Shift with arrows         move the target\n"
-    " Alt+Page Up, Alt+Page Down    viewpoint up, down\n"
-    " Ctrl+Up, Ctrl+Down            closer, farther\n"
-    " Ctrl+Page Up, Ctrl+Page Down  coarser, finer (skip)\n"
-    " F1                            this list; any key hides it\n";
-
 std::string TerminalPresenter::key_list(bool shown_over_picture) const {
   if (shown.empty() || !shown_over_picture) return shown;
   // Written in the top left corner as a block of even lines; the cursor
   // goes back where it was.
   std::vector<std::string> lines;
   std::size_t width = 0;
-  for (const char* line = terminal_key_help; *line;) {
+  for (const char* line = key_help_text(KeyPlace::terminal).c_str(); *line;) {
     const char* end = std::strchr(line, '\n');
     lines.emplace_back(line, end);
     width = std::max(width, lines.back().size() + 1);

@@ -54,6 +54,3 @@ struct TerminalPresenter : Presenter {
   TerminalKind kind;  // the process's own terminal, from its environment
   std::string shown;  // the terminal text of the picture last shown; "" in text mode
 };
-
-// The terminal's key list, one key a line.
-extern const char* const terminal_key_help;

@@ -1,6 +1,6 @@
 // The viewer's command line: options and file names into a CommandLine
 // record, with the texts it prints instead of running.
-#include "session/command_line.h"
+#include "drivers/command_line.h"
 
 #include <cstdio>
 #include <string_view>

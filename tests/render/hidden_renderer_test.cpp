@@ -1,6 +1,6 @@
-// The two renderers on small grids, recorded as primitives: which cells and
-// segments they take, when they stop, and what a view without a direction
-// draws.
+// The hidden-line renderer on small grids, recorded as primitives: which
+// segments it takes, where it stops, the points behind the eye, and helper
+// threads that change nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,73 +33,6 @@ struct NorthScene : Scene {
   }
 };
 }  // namespace
-
-TEST(DirectRenderer, CellFate) {
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const FramePoint far_left{-100, 100};
-  struct Case {
-    const char* name;
-    FramePoint corners[4];
-    CellFate fate;
-  } cases[] = {
-      {"a corner at (639.3, 100) is inside", {{639.3f, 100}, far_left, far_left, far_left}, CellFate::draw},
-      {"a corner at (639.4, 100) is not", {{639.4f, 100}, far_left, far_left, far_left}, CellFate::skip},
-      {"a corner at (0, 0) is inside", {{0, 0}, far_left, far_left, far_left}, CellFate::draw},
-      {"a corner at sy = -0.5 is not", {{10, -0.5f}, far_left, far_left, far_left}, CellFate::skip},
-      // 479.4f lies just below 479.4: inside when compared in double.
-      {"a corner at sy = 479.4f is inside", {{10, 479.4f}, far_left, far_left, far_left}, CellFate::draw},
-      {"a corner at sy = 479.40002f is not", {{10, 479.40002f}, far_left, far_left, far_left}, CellFate::skip},
-      {"all corners at (639.2, 100): drawn", {{639.2f, 100}, {639.2f, 100}, {639.2f, 100}, {639.2f, 100}},
-       CellFate::draw},
-      {"all corners at (639.2, 500): the end of the line",
-       {{639.2f, 500}, {639.2f, 500}, {639.2f, 500}, {639.2f, 500}}, CellFate::end_of_line},
-      {"all corners at (639.0, 500): the line goes on",
-       {{639.0f, 500}, {639.0f, 500}, {639.0f, 500}, {639.0f, 500}}, CellFate::skip},
-      {"corners outside on all sides, edges across the frame",
-       {{-10, 240}, {320, -10}, {650, 240}, {320, 490}}, CellFate::skip},
-      {"a corner at the eye leaves the cell out", {{100, 100}, {nan, nan}, {110, 100}, {100, 110}},
-       CellFate::skip},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(classify_cell(c.corners), c.fate);
-  }
-}
-
-TEST(DirectRenderer, CellsTakeEveryStepthPostAndLine) {
-  struct Case {
-    const char* name;
-    int nx, ny, skip;
-    std::size_t cells;
-  } cases[] = {
-      {"23 posts, step 5: cells end at 5, 10, 15, 20", 23, 23, 4, 16},
-      {"step 1", 4, 3, 0, 6},
-      {"a grid no deeper than the step: no cell", 7, 5, 4, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    NorthScene scene(c.nx, c.ny, c.skip);
-    draw_terrain_direct(scene.drawing());
-    const std::string drawn = scene.drawn();
-    EXPECT_EQ(drawn.substr(0, 3), "C 7");
-    EXPECT_EQ(occurrences(drawn, "M "), c.cells);
-    EXPECT_EQ(occurrences(drawn, "L "), 4 * c.cells);
-    // The heading scale is printed on the console all the same.
-    EXPECT_EQ(scene.console.output.size(), 80u);
-  }
-}
-
-TEST(DirectRenderer, EndsAtTheFirstLineWithoutACellOnceOneWasDrawn) {
-  // Looking north over 3 x 7 posts: rows 2 and 3 stand far above the frame,
-  // so lines 1 to 3 (rows 5 to 3) draw cells, line 4 (row 2) draws none, and
-  // lines 5 and 6, low again, are left out.
-  Scene scene;
-  scene.grid(3, 7, [](int, int k) { return k == 2 || k == 3 ? 32000 : 0; });
-  scene.look(3, -30, 10, 3, 9, 0, 0);
-  scene.record();
-  draw_terrain_direct(scene.drawing());
-  EXPECT_EQ(occurrences(scene.drawn(), "M "), 6u);
-}
 
 TEST(HiddenRenderer, SegmentsTaken) {
   struct Case {
@@ -173,99 +106,6 @@ TEST(HiddenRenderer, PointsBehindTheEyeAreSkipped) {
   draw_first_line(r.clipper, r.plot, LinePoints{r.scan.line_sx[0], r.scan.line_sy[0], r.scan.line_dist[0]},
                   r.quadrant.scan_point_count);
   EXPECT_EQ(near.drawn(), "");
-}
-
-TEST(Renderers, ViewsWithoutADirectionDrawNoTerrain) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  struct Case {
-    const char* name;
-    double vx, vy, vz;
-  } cases[] = {
-      {"eye on the target", 6, 6, 0},
-      {"straight above the target", 6, 6, 100},
-      {"straight below the target", 6, 6, -100},
-      {"an infinite eye height", 6, -30, inf},
-      {"an infinite eye position", -inf, -30, 10},
-      {"a NaN eye position", nan, -30, 10},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (int mode = 0; mode < 2; ++mode) {
-      Scene scene;
-      scene.grid(5, 5, [](int i, int k) { return 10 * i + k; });
-      scene.look(c.vx, c.vy, c.vz, 6, 6, 0, 0);
-      scene.record();
-      DrawingRecords d = scene.drawing();
-      if (mode == 0) draw_hidden_view(d); else draw_terrain_direct(d);
-      EXPECT_EQ(scene.drawn(), "C 7");
-      EXPECT_EQ(scene.console.output, std::string(80, ' '));
-    }
-  }
-}
-
-TEST(Renderers, ScreenDrawingShowsThePictureAndPostScriptLeavesItAlone) {
-  for (int mode = 0; mode < 2; ++mode) {
-    SCOPED_TRACE(mode == 0 ? "hidden-line" : "direct");
-    NorthScene scene(6, 6, 0);
-    SceneRecords& s = scene.s;
-    DrawingRecords d = scene.drawing();
-    s.plot.target = PlotTarget::picture;
-    if (mode == 0) draw_hidden_view(d); else draw_terrain_direct(d);
-    EXPECT_TRUE(s.display.graphics);
-    EXPECT_FALSE(s.display.capture_text);
-    const auto lit = std::count_if(s.display.pixels.begin(), s.display.pixels.end(),
-                                   [](std::uint8_t p) { return p == 7; });
-    EXPECT_GT(lit, 100);
-    EXPECT_EQ(scene.psout(), "");
-
-    // A page of the same view: the picture stays as it was.
-    const auto before = s.display.pixels;
-    scene.record();
-    if (mode == 0) draw_hidden_view(d); else draw_terrain_direct(d);
-    EXPECT_EQ(s.display.pixels, before);
-    EXPECT_FALSE(s.display.capture_text);
-    EXPECT_NE(scene.psout(), "");
-  }
-}
-
-TEST(Renderers, CoverageBelongsToTheHiddenLineDrawing) {
-  NorthScene scene(6, 6, 0);
-  HorizonClipper& c = scene.s.clipper;
-  DrawingRecords d = scene.drawing();
-  c.coverage[3][3] = 77;
-  draw_terrain_direct(d);  // the trails after "f" test against what "v" left
-  EXPECT_EQ(c.coverage[3][3], 77);
-  draw_hidden_view(d);     // every hidden-line drawing starts afresh
-  EXPECT_EQ(c.coverage[3][3], 0);
-  EXPECT_NE(c.coverage[40][59], 0);
-}
-
-TEST(Renderers, TextPrintedDuringAScreenDrawingGoesIntoThePicture) {
-  // Records, for every piece of console text, whether the display was
-  // taking text into the picture at that moment.
-  struct CaptureText : TextSink {
-    const Display* display = nullptr;
-    std::string flags;
-    void write(std::string_view) override { flags += display->capture_text ? 'p' : 'c'; }
-  } text;
-  Scene scene;
-  SceneRecords& s = scene.s;
-  text.display = &s.display;
-  scene.grid(6, 6, [](int, int) { return 0; });
-  s.view.view_x = 7.5, s.view.view_y = -300, s.view.view_z = 200;
-  s.view.target_x = 7.5, s.view.target_y = 7.5;
-  DrawingRecords d{s.map,     s.arena,  s.view,   s.field_half_width, s.quadrant, s.basis,
-                   s.scan,    s.clipper, s.trails, s.trails_present, s.plot,  text};
-
-  draw_hidden_view(d);
-  draw_terrain_direct(d);
-  EXPECT_EQ(text.flags, "pp");  // the two heading scales, in the picture
-  EXPECT_FALSE(s.display.capture_text);
-  begin_ps_page(s.plot);
-  draw_terrain_direct(d);
-  end_ps_page(s.plot, text);
-  EXPECT_EQ(text.flags, "ppc");  // a page's scale goes to the console only
 }
 
 TEST(HiddenRenderer, HelperThreadsChangeNoPixelAndNoPage) {

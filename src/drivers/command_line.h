@@ -1,6 +1,7 @@
 // The viewer's command line: options and file names read into a plain
 // record before any session starts, and the texts of --help, --version and
-// a bad command line. Running the session on that record is main's work.
+// a bad command line. Running the session on that record is the work of
+// drivers/native_viewer.
 #pragma once
 #include <string>
 #include <vector>

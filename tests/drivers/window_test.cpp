@@ -2,7 +2,7 @@
 // virtual X display, also after a resize, its closing by the text mode, a
 // close by hand that ends the console's input, its keys and mouse as the
 // moves they stand for, the key list over the picture and the title.
-#include "output/window_presenter.h"
+#include "drivers/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "output/display_text.h"
-#include "session/console.h"
+#include "drivers/stdio_console.h"
 #include "support/virtual_display.h"
 
 namespace {

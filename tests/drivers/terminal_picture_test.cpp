@@ -1,7 +1,7 @@
 // The terminal picture through chafa: what each kind of terminal gets (an
 // image or symbols), its size for the terminal's size, the drawing in it and
 // the drawing's text below it.
-#include "output/terminal_presenter.h"
+#include "drivers/terminal_picture.h"
 
 #include <gtest/gtest.h>
 

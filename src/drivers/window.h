@@ -2,9 +2,8 @@
 // reused, when a drawing is shown, scaled by a whole factor, redrawn after
 // every drawing and whenever the window is exposed or resized, and closed by
 // the text mode. Closing it by hand ends the console's input. Its keys and
-// mouse become the lines they stand for (session/key_commands.h) through a
-// hook main sets; its title
-// says where the view stands.
+// mouse become the lines they stand for (session/driver_rules.h) through a
+// hook the program's wiring sets; its title says where the view stands.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -12,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "base/input_wait.h"
-#include "base/view_key.h"
+#include "drivers/input_wait.h"
+#include "session/driver_rules.h"
+#include "session/view_key.h"
 #include "output/display.h"
 
 struct SDL_Window;
@@ -56,12 +56,9 @@ struct WindowPresenter : Presenter, InputWait {
   int shown_scale = 0;                 // 0 while no window is open
   std::deque<ViewKey> waiting_keys;    // pressed, their lines not yet read
   bool showing_help = false;           // the key list is drawn over the picture
-  int drag_x = 0;                      // pixels dragged sideways since the last turn
+  DragTurns drag;                      // the sideways drag in progress
   std::string shown_title;             // the title the window has
 };
-
-// The key list that "?" or F1 shows over the picture.
-extern const char* const window_key_help;
 
 // The largest whole factor by which the picture fits into width x height,
 // at least 1.

@@ -1,7 +1,7 @@
 // SDL2 window of the picture. The picture is scaled by pixel replication
 // into an indexed surface and blitted onto the window's own surface, so each
 // picture pixel becomes an exact square of the palette colour.
-#include "output/window_presenter.h"
+#include "drivers/window.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -71,22 +71,6 @@ bool open_sdl() {
   return complete;
 }
 }  // namespace
-
-const char* const window_key_help =
-    "\n"
-    " Keys of the window\n"
-    "\n"
-    " Up, Down              move forward, back\n"
-    " Left, Right           look left, right\n"
-    " Shift with arrows     move the target\n"
-    " Page Up, Page Down    viewpoint up, down\n"
-    " + -                   closer, farther\n"
-    " [ ]                   coarser, finer (skip)\n"
-    " v f                   hidden lines, wire frame\n"
-    " p                     a PostScript page\n"
-    " q, Escape             quit\n"
-    " drag sideways         turn; wheel: closer, farther\n"
-    " ? or F1               this list; any key hides it\n";
 
 int whole_scale(int width, int height) {
   return std::max(1, std::min(width / picture_width, height / picture_height));
@@ -159,14 +143,14 @@ bool WindowPresenter::keep_waiting() {
     // Dragging sideways turns the target as the picture follows the hand:
     // to the left, the view turns right.
     if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK)) {
-      drag_x += event.motion.xrel;
-      for (; drag_x <= -drag_pixels_per_turn; drag_x += drag_pixels_per_turn) wait_for(ViewKey::look_right, true);
-      for (; drag_x >= drag_pixels_per_turn; drag_x -= drag_pixels_per_turn) wait_for(ViewKey::look_left, true);
+      for (ViewKey key : drag_keys(drag, event.motion.xrel)) wait_for(key, true);
     }
-    if (event.type == SDL_MOUSEBUTTONUP) drag_x = 0;
+    if (event.type == SDL_MOUSEBUTTONUP) drag = DragTurns{};
+    // One notch for each wheel event, whatever it reports.
     if (event.type == SDL_MOUSEWHEEL && event.wheel.y != 0) {
       const int away = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      wait_for(away > 0 ? ViewKey::closer : ViewKey::farther, true);
+      WheelTravel one_notch;
+      for (ViewKey key : wheel_keys(one_notch, away > 0 ? -1 : 1, 1)) wait_for(key, true);
     }
     if (event.type != SDL_WINDOWEVENT || event.window.windowID != sdl->GetWindowID(window)) continue;
     switch (event.window.event) {
@@ -218,11 +202,9 @@ void WindowPresenter::take_key(int keycode, int modifiers, bool repeat) {
   }
 }
 
-// A held key repeats faster than the picture is redrawn: a repeat that
-// comes while an earlier key still waits is dropped, so that the picture
-// follows the key instead of working off a queue of stale redraws.
+// A key that still waits is a redraw still due.
 void WindowPresenter::wait_for(ViewKey key, bool repeat) {
-  if (repeat && !waiting_keys.empty()) return;
+  if (repeat_dropped(repeat, !waiting_keys.empty())) return;
   waiting_keys.push_back(key);
 }
 
@@ -253,9 +235,9 @@ void WindowPresenter::redraw() {
   if (showing_help) {
     shown.graphics = true;
     int rows = 0;
-    for (const char* c = window_key_help; *c; ++c) rows += *c == '\n';
+    for (const char* c = key_help_text(KeyPlace::window).c_str(); *c; ++c) rows += *c == '\n';
     std::fill(shown.pixels.begin(), shown.pixels.begin() + rows * 16 * picture_width, std::uint8_t{0});
-    display_text(shown, window_key_help);
+    display_text(shown, key_help_text(KeyPlace::window));
   }
   // Each picture row widened once, its pixels repeated factor times, then
   // copied to the factor rows it covers.

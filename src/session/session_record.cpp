@@ -1,0 +1,32 @@
+// The print every message of the session goes through, into the session's
+// text, and the few questions every command asks of the record: where a
+// typed name lies, which records a drawing uses.
+#include "session/session_record.h"
+
+#include <cstdarg>
+
+#include "output/display_text.h"
+
+void SessionText::write(std::string_view text) {
+  printed.append(text);
+  if (display.graphics && display.capture_text) display_text(display, text);
+}
+
+void console_print(Session& s, std::string_view text) { s.text.write(text); }
+
+void console_printf(Session& s, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  sink_vprintf(s.text, format, args);
+  va_end(args);
+}
+
+DrawingRecords drawing_records(Session& s) {
+  return DrawingRecords{s.map,  s.arena,   s.view,   s.field_half_width, s.quadrant, s.basis, s.scan,
+                        s.clipper, s.trails, s.trails_present, s.plot, s.text};
+}
+
+std::string session_path(const Session& s, const std::string& name) {
+  if (s.folder.empty() || (!name.empty() && name[0] == '/')) return name;
+  return s.folder + "/" + name;
+}
