@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "session/command_line.h"
-#include "session/given_lines_console.h"
+#include "drivers/command_line.h"
+#include "drivers/given_lines.h"
 #include "support/map_fixture.h"
 #include "support/psout_check.h"
 #include "support/session_runner.h"
