@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <system_error>
+#include <vector>
 
 #include "base/cores.h"
 #include "render/horizon.h"
@@ -67,7 +68,12 @@ void ProjectedLines::make(int k) {
   const int step = d.view.step;
   const int line = d.quadrant.scan_line_count - 1 - k * step;
   const ScanLineWalk walk = scan_line_walk(d.quadrant, d.map, static_cast<i16>(line));
-  float x[max_grid_posts], y[max_grid_posts], z[max_grid_posts];
+  // Each thread's own line of points, kept from line to line.
+  thread_local std::vector<float> points;
+  points.resize(3 * static_cast<std::size_t>(samples));
+  float* x = points.data();
+  float* y = x + samples;
+  float* z = y + samples;
   read_scan_posts(walk, d.map, d.arena, d.view, 0, step, samples, x, y, z);
   project_points_hidden(d.basis, d.view, d.field_half_width, samples, x, y, z, &sx[at], &sy[at], &dist[at]);
   ready[k].store(true, std::memory_order_release);

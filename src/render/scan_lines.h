@@ -1,4 +1,4 @@
-// Scan-line buffers: two slots of up to 400 points, slot 0 the previous line
+// Scan-line buffers: two slots of up to max_scan_posts points, slot 0 the previous line
 // and slot 1 the current one by the renderers' convention. Owns ScanLines;
 // filled by fill_scan_line, projected by the hidden-line renderer.
 #pragma once
@@ -6,7 +6,11 @@
 #include <memory>
 
 #include "base/numeric.h"
+#include "terrain/large_map.h"
 #include "terrain/map_file.h"
+
+// Posts on one scan line at most: a large map's side.
+constexpr int max_scan_posts = large_map_most_posts;
 
 // Every sampled point of one hidden-line drawing, projected: line k's
 // sampled point n at k * samples + n. Kept from drawing to drawing, so that
@@ -18,12 +22,12 @@ struct ProjectedStore {
 };
 
 struct ScanLines {
-  float line_x[2][max_grid_posts] = {};  // grid-plane x, internal units
-  float line_y[2][max_grid_posts] = {};  // grid-plane y, internal units
-  float line_z[2][max_grid_posts] = {};  // height, internal units (post / 10)
-  i16 line_dist[2][max_grid_posts] = {}; // distance from the eye, truncated, low 16 bits
-  i16 line_sx[2][max_grid_posts] = {};   // screen column, or behind_marker_x
-  i16 line_sy[2][max_grid_posts] = {};   // screen row, or behind_marker_y
+  float line_x[2][max_scan_posts] = {};  // grid-plane x, internal units
+  float line_y[2][max_scan_posts] = {};  // grid-plane y, internal units
+  float line_z[2][max_scan_posts] = {};  // height, internal units (post / 10)
+  i16 line_dist[2][max_scan_posts] = {}; // distance from the eye, truncated, low 16 bits
+  i16 line_sx[2][max_scan_posts] = {};   // screen column, or behind_marker_x
+  i16 line_sy[2][max_scan_posts] = {};   // screen row, or behind_marker_y
   ProjectedStore projected;              // the hidden-line drawing's lines, made ahead of its clipper
 };
 

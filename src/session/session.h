@@ -18,6 +18,7 @@
 #include "render/view_basis.h"
 #include "render/view_quadrant.h"
 #include "session/console.h"
+#include "terrain/large_map.h"
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
 #include "trails/trail_index.h"
@@ -42,7 +43,7 @@ struct SessionText : TextSink {
 // Where the run stands: what the next typed line answers.
 enum class SessionState {
   not_started,  // session_start not called yet
-  map_name,     // the map data file's name is asked for
+  map_name,     // the map data file's name is asked for (a large map's answers too)
   trail_name,   // the trail data file's name is asked for
   command,      // a command is asked for
   fatal_wait,   // a fatal error waits for Enter
@@ -79,6 +80,7 @@ struct Session {
 
   // Records of the subsystems.
   MapHeader map;
+  LargeMap large_map;  // the map, mapped, when it is a large map; closed for a map data file
   FarArena arena;
   TerrainGrid grid;
   GridTransform transform;

@@ -9,6 +9,7 @@
 #include "base/text_sink.h"
 
 struct FarArena;
+struct LargeMap;
 struct TerrainGrid;
 
 struct MapHeader {
@@ -29,10 +30,12 @@ struct MapHeader {
   double area_x_max = 0;  // (x_last - x_origin) / 10, internal units
   double area_y_min = 0;  // (y_first - y_origin) / 10, internal units
   double area_y_max = 0;  // (y_last - y_origin) / 10, internal units
+  i32 post_spacing_m = 30;          // map units (metres) between neighbouring posts; 30 in map data files
+  const LargeMap* large = nullptr;  // a large map's mapped posts; null for a map data file, whose are in the region
 };
 
 constexpr int map_header_bytes = 212;
-constexpr int max_grid_posts = 400;  // per side, shared with the scan lines
+constexpr int max_grid_posts = 400;  // per side, of a map data file
 
 // Reads the open map data file into the header and the grid. Prints the
 // grid size and the reading line (with the name as typed); raises a fatal
