@@ -20,6 +20,8 @@ struct ViewQuadrant;
 // makes one for each drawing; a test makes one over records of its own. The
 // kernels take it as const: the references in it still reach the records
 // they write.
+struct DetailLevels;
+
 struct DrawingRecords {
   const MapHeader& map;        // grid size and edges, origins
   const FarArena& arena;       // the posts and the trail store's words
@@ -34,6 +36,7 @@ struct DrawingRecords {
   PlotDevice& plot;            // where the drawing goes
   TextSink& text;              // the heading scale and the trail message
   int helper_threads = -1;     // threads beside the caller's for "v": -1 as many as pay off, 0 none
+  DetailLevels* detail = nullptr;  // a large map's coarser levels, built on first use; null: every line at the base stride
 };
 
 // The start every drawing shares, the map of what is visible too: no end

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/fatal.h"
+#include "render/detail_levels.h"
 #include "render/double_lanes.h"
 #include "render/view_quadrant.h"
 #include "terrain/terrain_grid.h"
@@ -30,7 +31,8 @@ ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line)
 }
 
 void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                     int first, int stride, int count, float* x, float* y, float* z) {
+                     int first, int stride, int count, float* x, float* y, float* z,
+                     const DetailLevels* coarse) {
   using namespace lanes;
   // Grid column 0 and row 0 in internal units.
   const Lanes x_base = splat(m.area_x_min);
@@ -39,7 +41,10 @@ void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& 
   // that i * units is the 3 * i it always was.
   const double units = m.post_spacing_m / 10.0;
   const Lanes unit_lanes = splat(units);
-  auto height = [&](int i, int k) { return grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k)); };
+  auto height = [&](int i, int k) {
+    if (coarse) return highest_around(*coarse, m, arena, i, k, stride / 2);
+    return grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
+  };
   // 2. The posts, two at a time, stored as float: the height in map units
   // over 10, the position `units` a post from the grid's corner. Post n of
   // the count is the walk's post first + n * stride.

@@ -34,6 +34,7 @@ struct ScanLines {
 constexpr i16 behind_marker_x = -12345;  // a point behind the viewpoint
 constexpr i16 behind_marker_y = 12345;
 
+struct DetailLevels;
 struct FarArena;
 struct ViewGeometry;
 struct ViewQuadrant;
@@ -54,9 +55,11 @@ ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line)
 // drawings read a post's height and turn it into a point. Reads only the
 // grid: it may run beside other drawing work. The heights are lowered for
 // the Earth's curvature as v's eye sees them (seen_height) when its
-// correction is on.
+// correction is on. With `coarse` given, each height is the highest post
+// within stride / 2 posts around the post (level of detail, step 4).
 void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                     int first, int stride, int count, float* x, float* y, float* z);
+                     int first, int stride, int count, float* x, float* y, float* z,
+                     const DetailLevels* coarse = nullptr);
 
 // Distance of a stored point from the eye, from float differences: the low
 // 16 bits of the truncated length.

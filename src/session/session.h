@@ -12,6 +12,7 @@
 #include "base/text_sink.h"
 #include "output/display.h"
 #include "output/plot_device.h"
+#include "render/detail_levels.h"
 #include "render/drawing.h"
 #include "render/horizon_state.h"
 #include "render/scan_lines.h"
@@ -87,6 +88,7 @@ struct Session {
   ViewGeometry view;
   ViewQuadrant quadrant;
   ScanLines scan;
+  DetailLevels detail;  // a large map's block maxima for far terrain; built by its first drawing
   ViewBasis basis;
   HorizonClipper clipper;
   PlotDevice plot;  // its display is the one below, its page stream psout
