@@ -67,20 +67,33 @@ i16 highest_around(const DetailLevels& levels, const MapHeader& m, const FarAren
   const int c0 = std::max(column - radius, 0), c1 = std::min(column + radius, m.nx - 1);
   const int r0 = std::max(row - radius, 0), r1 = std::min(row + radius, m.ny - 1);
   i16 top = -32768;
-  // 4.1 A small window, post by post.
+  // 4.1 A radius of 2^b around a post on the 2^b grid: the window from
+  // radius before to radius after is four blocks of level b exactly.
+  const int b = radius >= 2 ? static_cast<int>(std::log2(radius)) : 0;
+  if (b >= 1 && (1 << b) == radius && b <= static_cast<int>(levels.maxima.size()) && column % radius == 0 &&
+      row % radius == 0) {
+    const std::vector<i16>& level = levels.maxima[static_cast<std::size_t>(b - 1)];
+    const int rows = blocks(m.ny, b), columns = blocks(m.nx, b);
+    const int i0 = column / radius - 1, k0 = row / radius - 1;
+    for (int i = std::max(i0, 0); i <= std::min(i0 + 1, columns - 1); ++i)
+      for (int k = std::max(k0, 0); k <= std::min(k0 + 1, rows - 1); ++k) top = std::max(top, level[block_index(i, k, rows)]);
+    // The post itself, for a window cut by the grid's west or south edge.
+    return std::max(top, grid_get(arena, m, static_cast<i16>(column), static_cast<i16>(row)));
+  }
+  // 4.2 A small window, post by post.
   if (radius < 2 || levels.maxima.empty()) {
     for (int i = c0; i <= c1; ++i)
       for (int k = r0; k <= r1; ++k) top = std::max(top, grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k)));
     return top;
   }
-  // 4.2 A larger one by the blocks of the largest size not above the
+  // 4.3 A larger one by the blocks of the largest size not above the
   // radius that cover it: at most three a side.
-  int b = 1;
-  while ((2 << b) <= radius && b < static_cast<int>(levels.maxima.size())) ++b;
-  const std::vector<i16>& level = levels.maxima[static_cast<std::size_t>(b - 1)];
-  const int rows = blocks(m.ny, b);
-  for (int i = c0 >> b; i <= c1 >> b; ++i)
-    for (int k = r0 >> b; k <= r1 >> b; ++k) top = std::max(top, level[block_index(i, k, rows)]);
+  int covering = 1;
+  while ((2 << covering) <= radius && covering < static_cast<int>(levels.maxima.size())) ++covering;
+  const std::vector<i16>& level = levels.maxima[static_cast<std::size_t>(covering - 1)];
+  const int rows = blocks(m.ny, covering);
+  for (int i = c0 >> covering; i <= c1 >> covering; ++i)
+    for (int k = r0 >> covering; k <= r1 >> covering; ++k) top = std::max(top, level[block_index(i, k, rows)]);
   return top;
 }
 

@@ -28,7 +28,7 @@ struct DetailLevels {
 
 // Posts farther off the line of sight than this many times the screen's
 // half width are left out of a drawing with levels (step 3).
-constexpr double detail_side_factor = 1.5;
+constexpr double detail_side_factor = 1.2;
 
 // One scan line of a drawing as planned: its index, the stride of its posts
 // and which it takes (posts first, first + stride, ... of the walk, `samples`
@@ -44,9 +44,10 @@ struct DrawnLine {
 // grid do nothing.
 void build_detail_levels(DetailLevels& levels, const MapHeader& m, const FarArena& arena);
 
-// The highest post within `radius` posts of (column, row) along both axes,
-// clipped to the grid; may take in a few posts beyond the radius, never
-// fewer. Needs build_detail_levels.
+// The highest post of the window from `radius` posts before (column, row)
+// to `radius` posts after it on both axes, clipped to the grid: the post
+// `radius` after may be left out, for it is in the next sample's window,
+// and a few posts beyond may be taken in. Needs build_detail_levels.
 i16 highest_around(const DetailLevels& levels, const MapHeader& m, const FarArena& arena, int column, int row,
                    int radius);
 

@@ -46,13 +46,16 @@ TEST(DetailLevels, TheHighestAroundIsNeverBelowAnyPostOfTheWindow) {
   DetailLevels levels;
   build_detail_levels(levels, map.header, arena);
   std::mt19937 random(7);
-  for (int trial = 0; trial < 2000; ++trial) {
-    const int column = static_cast<int>(random() % 77), row = static_cast<int>(random() % 50);
+  for (int trial = 0; trial < 4000; ++trial) {
+    int column = static_cast<int>(random() % 77), row = static_cast<int>(random() % 50);
     const int radius = static_cast<int>(random() % 40);
+    // Half of them on the grid of the radius, as the drawing's samples lie.
+    if (trial % 2 == 0 && radius > 0) column -= column % radius, row -= row % radius;
     SCOPED_TRACE(testing::Message() << column << " " << row << " radius " << radius);
+    // The window from radius before to just short of radius after.
     i16 highest = -32768;
-    for (int i = std::max(column - radius, 0); i <= std::min(column + radius, 76); ++i)
-      for (int k = std::max(row - radius, 0); k <= std::min(row + radius, 49); ++k)
+    for (int i = std::max(column - radius, 0); i <= std::min(column + radius - 1, 76); ++i)
+      for (int k = std::max(row - radius, 0); k <= std::min(row + radius - 1, 49); ++k)
         highest = std::max(highest, grid_get(arena, map.header, static_cast<i16>(i), static_cast<i16>(k)));
     const i16 got = highest_around(levels, map.header, arena, column, row, radius);
     EXPECT_GE(got, highest);
