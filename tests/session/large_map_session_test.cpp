@@ -3,6 +3,7 @@
 // projection, and the curvature correction a large map starts with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -85,6 +86,42 @@ TEST(LargeMapSession, DrawsTheSameLinesAsAMapDataFileOfTheSamePosts) {
   const std::string pages = small.folder.read("psout");
   EXPECT_GT(pages.size(), 100000u);
   EXPECT_TRUE(large.folder.read("psout") == pages);
+}
+
+TEST(LargeMapSession, TwiceTheSpacingUnderTwiceTheHeightsDrawsTheSamePicture) {
+  // Every distance doubled, the eye's and the target's too: the same
+  // directions from the eye, so the same hidden-line picture, whatever the
+  // spacing does to the conversions between posts and the grid plane and
+  // to the level of detail's plan. (The wire frame's near edge is a fixed
+  // distance, and the ground under the target is snapped to whole metres:
+  // neither scales.)
+  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  const std::string at_30 = example_as_large_map(example);
+  std::string at_60 = at_30;
+  at_60[20] = 60;  // the post spacing's low byte
+  for (std::size_t p = 56; p + 1 < at_60.size(); p += 2) {
+    const auto post = static_cast<std::uint16_t>(static_cast<unsigned char>(at_60[p]) |
+                                                 (static_cast<unsigned char>(at_60[p + 1]) << 8));
+    const auto doubled = static_cast<std::uint16_t>(2 * post);
+    at_60[p] = static_cast<char>(doubled & 0xFF), at_60[p + 1] = static_cast<char>(doubled >> 8);
+  }
+  MapSession near(at_30), far(at_60);
+  ASSERT_EQ(far.s.map.post_spacing_m, 60);
+  for (MapSession* session : {&near, &far}) session->feed("cr 1");
+  for (const char* line : {"svz 3500", "rvl", "sk 0", "mvr 2000"}) {
+    SCOPED_TRACE(line);
+    near.feed(line);
+    far.s.view.view_x = 2 * near.s.view.view_x, far.s.view.view_y = 2 * near.s.view.view_y;
+    far.s.view.view_z = 2 * near.s.view.view_z;
+    far.s.view.target_x = 2 * near.s.view.target_x, far.s.view.target_y = 2 * near.s.view.target_y;
+    far.s.view.step = near.s.view.step, far.s.view.skip = near.s.view.skip;
+    far.feed("sh");
+    far.s.view.target_z = 2 * near.s.view.target_z;
+    near.feed("v");
+    far.feed("v");
+    EXPECT_GT(std::count(near.s.display.pixels.begin(), near.s.display.pixels.end(), 7), 1000);
+    EXPECT_EQ(far.s.display.pixels, near.s.display.pixels);
+  }
 }
 
 TEST(LargeMapSession, PlacesByLongitudeAndLatitudeWithinAMetreOfTheProjection) {
