@@ -3,6 +3,8 @@
 // first line without a cell once a cell has been drawn.
 #include "render/direct_renderer.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -42,8 +44,11 @@ namespace {
 // with the neighbouring cell, or with the next line's cells, is the same
 // projection of the same stored point, so it is made once.
 struct Corners {
-  FramePoint at[2][max_grid_posts];
-  bool known[2][max_grid_posts];
+  explicit Corners(int points)
+      : at{std::vector<FramePoint>(static_cast<std::size_t>(points)), std::vector<FramePoint>(static_cast<std::size_t>(points))},
+        known{std::vector<char>(static_cast<std::size_t>(points)), std::vector<char>(static_cast<std::size_t>(points))} {}
+  std::vector<FramePoint> at[2];  // a line's posts, as many as it has
+  std::vector<char> known[2];     // false until the post is projected
 };
 
 // The outline of the cell whose right edge is at post j, if it is drawn.
@@ -80,7 +85,7 @@ void draw_cells(const DrawingRecords& d) {
   // An empty grid has no line to draw and no post to read.
   if (lines == 0 || points == 0) return;
   ScanLines& b = d.scan;
-  Corners corners{};
+  Corners corners(points);
   auto fill = [&](i16 slot, int line) {
     fill_scan_line(b, d.quadrant, d.map, d.arena, d.view, slot, static_cast<i16>(line));
   };
@@ -105,9 +110,9 @@ void draw_cells(const DrawingRecords& d) {
     std::copy_n(b.line_x[1], points, b.line_x[0]);
     std::copy_n(b.line_y[1], points, b.line_y[0]);
     std::copy_n(b.line_z[1], points, b.line_z[0]);
-    std::copy_n(corners.at[1], points, corners.at[0]);
-    std::copy_n(corners.known[1], points, corners.known[0]);
-    std::fill_n(corners.known[1], points, false);
+    corners.at[0].swap(corners.at[1]);
+    corners.known[0].swap(corners.known[1]);
+    std::fill(corners.known[1].begin(), corners.known[1].end(), false);
   }
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/numeric.h"
 #include "base/text_sink.h"
 
+struct DetailLevels;
 struct FarArena;
 struct HorizonClipper;
 struct MapHeader;
@@ -33,4 +34,5 @@ struct DrawingRecords {
   PlotDevice& plot;            // where the drawing goes
   TextSink& text;              // the heading scale and the trail message
   int helper_threads = -1;     // threads beside the caller's for "v": -1 as many as pay off, 0 none
+  DetailLevels* detail = nullptr;  // a large map's coarser levels, built on first use; null: every line at the base stride
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <system_error>
+#include <vector>
 
 #include "base/cores.h"
 #include "render/horizon.h"
@@ -31,12 +32,14 @@ int helpers_for(const DrawingRecords& d) {
 }
 
 ProjectedLines::ProjectedLines(const DrawingRecords& records, int helper_count) : d(records) {
-  const int lines = d.quadrant.scan_line_count, points = d.quadrant.scan_point_count;
-  const int step = d.view.step;
-  count = (lines - 1) / step + 1;
-  samples = (points - 1) / step + 1;
   scan_line_walk(d.quadrant, d.map, 0);  // the quadrant's check, on this thread
-  const std::size_t all = static_cast<std::size_t>(count) * static_cast<std::size_t>(samples);
+  plan = plan_drawn_lines(d.quadrant, d.map, d.view, d.field_half_width, d.detail != nullptr);
+  count = static_cast<int>(plan.size());
+  std::size_t all = 0;
+  for (const DrawnLine& l : plan) {
+    starts.push_back(all);
+    all += static_cast<std::size_t>(l.samples);
+  }
   ProjectedStore& store = d.scan.projected;
   // Grown when a larger drawing needs it, never shrunk.
   if (store.room < all) {
@@ -63,12 +66,19 @@ ProjectedLines::~ProjectedLines() {
 }
 
 void ProjectedLines::make(int k) {
-  const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(samples);
-  const int step = d.view.step;
-  const int line = d.quadrant.scan_line_count - 1 - k * step;
-  const ScanLineWalk walk = scan_line_walk(d.quadrant, d.map, static_cast<i16>(line));
-  float x[max_grid_posts], y[max_grid_posts], z[max_grid_posts];
-  read_scan_posts(walk, d.map, d.arena, d.view, 0, step, samples, x, y, z);
+  const std::size_t at = starts[static_cast<std::size_t>(k)];
+  const DrawnLine& drawn = plan[static_cast<std::size_t>(k)];
+  const int samples = drawn.samples, step = drawn.stride;
+  const ScanLineWalk walk = scan_line_walk(d.quadrant, d.map, static_cast<i16>(drawn.line));
+  // Past the base stride, the highest posts around each sample (level of detail, step 4).
+  const DetailLevels* coarse = drawn.stride > d.view.step ? d.detail : nullptr;
+  // Each thread's own line of points, kept from line to line.
+  thread_local std::vector<float> points;
+  points.resize(3 * static_cast<std::size_t>(samples));
+  float* x = points.data();
+  float* y = x + samples;
+  float* z = y + samples;
+  read_scan_posts(walk, d.map, d.arena, d.view, drawn.first, step, samples, x, y, z, coarse);
   project_points_hidden(d.basis, d.view, d.field_half_width, samples, x, y, z, &sx[at], &sy[at], &dist[at]);
   ready[k].store(true, std::memory_order_release);
 }
@@ -91,6 +101,6 @@ LinePoints ProjectedLines::line(int k) {
   while (!ready[k].load(std::memory_order_acquire)) {
     if (!take_and_make()) std::this_thread::yield();
   }
-  const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(samples);
+  const std::size_t at = starts[static_cast<std::size_t>(k)];
   return {&sx[at], &sy[at], &dist[at]};
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "render/detail_levels.h"
 #include "render/drawing.h"
 #include "render/horizon.h"
 
@@ -32,8 +33,8 @@ struct ProjectedLines {
   // taken it yet, waited for if one has.
   LinePoints line(int k);
 
-  int count = 0;    // lines of the drawing: scan lines lines-1, lines-1-step, ... down to 0 or above
-  int samples = 0;  // sampled points per line
+  std::vector<DrawnLine> plan;  // the lines of the drawing, nearest the eye's side first, their strides and samples
+  int count = 0;                // lines in the plan
 
  private:
   void make(int k);   // reads and projects line k
@@ -41,7 +42,8 @@ struct ProjectedLines {
   bool take_and_make();  // makes the next line nobody has taken; false when none is left
 
   const DrawingRecords& d;
-  i16 *sx, *sy, *dist;      // d.scan.projected's, count * samples of each
+  std::vector<std::size_t> starts;  // where line k's points begin in the store
+  i16 *sx, *sy, *dist;      // d.scan.projected's, every line's samples of each
   std::unique_ptr<std::atomic<bool>[]> ready;  // line k is made
   std::atomic<int> next_untaken{0};
   std::atomic<bool> stopping{false};

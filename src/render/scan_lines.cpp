@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/fatal.h"
+#include "render/detail_levels.h"
 #include "render/double_lanes.h"
 #include "render/view_quadrant.h"
 #include "terrain/terrain_grid.h"
@@ -30,35 +31,43 @@ ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line)
 }
 
 void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                     int first, int stride, int count, float* x, float* y, float* z) {
+                     int first, int stride, int count, float* x, float* y, float* z,
+                     const DetailLevels* coarse) {
   using namespace lanes;
   // Grid column 0 and row 0 in internal units.
   const Lanes x_base = splat(m.area_x_min);
   const Lanes y_base = splat(m.area_y_min);
-  auto height = [&](int i, int k) { return grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k)); };
+  // Internal units between posts: 3 on a map data file's 30 m, exactly, so
+  // that i * units is the 3 * i it always was.
+  const double units = m.post_spacing_m / 10.0;
+  const Lanes unit_lanes = splat(units);
+  auto height = [&](int i, int k) {
+    if (coarse) return highest_around(*coarse, m, arena, i, k, stride / 2);
+    return grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
+  };
   // 2. The posts, two at a time, stored as float: the height in map units
-  // over 10, the position 3 units a post from the grid's corner. Post n of
+  // over 10, the position `units` a post from the grid's corner. Post n of
   // the count is the walk's post first + n * stride.
   const int di = w.column_per_point * stride, dk = w.row_per_point * stride;
   int i = w.column_at_0 + w.column_per_point * first, k = w.row_at_0 + w.row_per_point * first;
   int n = 0;
   for (; n + 1 < count; n += 2, i += 2 * di, k += 2 * dk) {
     store_floats(div(from_ints(height(i, k), height(i + di, k + dk)), splat(10.0)), &z[n]);
-    store_floats(add(x_base, from_ints(3 * i, 3 * (i + di))), &x[n]);
-    store_floats(add(y_base, from_ints(3 * k, 3 * (k + dk))), &y[n]);
+    store_floats(add(x_base, mul(from_ints(i, i + di), unit_lanes)), &x[n]);
+    store_floats(add(y_base, mul(from_ints(k, k + dk), unit_lanes)), &y[n]);
   }
   // An odd post out, on its own.
   if (n < count) {
     z[n] = to_float(height(i, k) / 10.0);
-    x[n] = to_float(m.area_x_min + 3 * i);
-    y[n] = to_float(m.area_y_min + 3 * k);
+    x[n] = to_float(m.area_x_min + i * units);
+    y[n] = to_float(m.area_y_min + k * units);
   }
   // With the Earth's curvature on, every height as the eye sees it: lowered
   // by its drop, from the post's own position.
   if (v.curvature == 0) return;
   i = w.column_at_0 + w.column_per_point * first, k = w.row_at_0 + w.row_per_point * first;
   for (n = 0; n < count; ++n, i += di, k += dk)
-    z[n] = to_float(seen_height(v, m.area_x_min + 3 * i, m.area_y_min + 3 * k, height(i, k) / 10.0));
+    z[n] = to_float(seen_height(v, m.area_x_min + i * units, m.area_y_min + k * units, height(i, k) / 10.0));
 }
 
 i16 eye_distance(const ViewGeometry& v, float x, float y, float z) {

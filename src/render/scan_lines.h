@@ -1,4 +1,4 @@
-// Scan-line buffers: two slots of up to 400 points, slot 0 the previous line
+// Scan-line buffers: two slots of up to max_scan_posts points, slot 0 the previous line
 // and slot 1 the current one by the renderers' convention. Owns ScanLines;
 // filled by fill_scan_line, projected by the hidden-line renderer.
 #pragma once
@@ -6,7 +6,11 @@
 #include <memory>
 
 #include "base/numeric.h"
+#include "terrain/large_map.h"
 #include "terrain/map_file.h"
+
+// Posts on one scan line at most: a large map's side.
+constexpr int max_scan_posts = large_map_most_posts;
 
 // Every sampled point of one hidden-line drawing, projected: line k's
 // sampled point n at k * samples + n. Kept from drawing to drawing, so that
@@ -18,18 +22,19 @@ struct ProjectedStore {
 };
 
 struct ScanLines {
-  float line_x[2][max_grid_posts] = {};  // grid-plane x, internal units
-  float line_y[2][max_grid_posts] = {};  // grid-plane y, internal units
-  float line_z[2][max_grid_posts] = {};  // height, internal units (post / 10)
-  i16 line_dist[2][max_grid_posts] = {}; // distance from the eye, truncated, low 16 bits
-  i16 line_sx[2][max_grid_posts] = {};   // screen column, or behind_marker_x
-  i16 line_sy[2][max_grid_posts] = {};   // screen row, or behind_marker_y
+  float line_x[2][max_scan_posts] = {};  // grid-plane x, internal units
+  float line_y[2][max_scan_posts] = {};  // grid-plane y, internal units
+  float line_z[2][max_scan_posts] = {};  // height, internal units (post / 10)
+  i16 line_dist[2][max_scan_posts] = {}; // distance from the eye, truncated, low 16 bits
+  i16 line_sx[2][max_scan_posts] = {};   // screen column, or behind_marker_x
+  i16 line_sy[2][max_scan_posts] = {};   // screen row, or behind_marker_y
   ProjectedStore projected;              // the hidden-line drawing's lines, made ahead of its clipper
 };
 
 constexpr i16 behind_marker_x = -12345;  // a point behind the viewpoint
 constexpr i16 behind_marker_y = 12345;
 
+struct DetailLevels;
 struct FarArena;
 struct ViewGeometry;
 struct ViewQuadrant;
@@ -50,9 +55,11 @@ ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line)
 // drawings read a post's height and turn it into a point. Reads only the
 // grid: it may run beside other drawing work. The heights are lowered for
 // the Earth's curvature as v's eye sees them (seen_height) when its
-// correction is on.
+// correction is on. With `coarse` given, each height is the highest post
+// within stride / 2 posts around the post (level of detail, step 4).
 void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                     int first, int stride, int count, float* x, float* y, float* z);
+                     int first, int stride, int count, float* x, float* y, float* z,
+                     const DetailLevels* coarse = nullptr);
 
 // Distance of a stored point from the eye, from float differences: the low
 // 16 bits of the truncated length.

@@ -16,8 +16,8 @@ std::vector<PlacedLabel> draw_view_labels(const DrawingRecords& d, const std::ve
   for (const Landmark& l : landmarks) {
     if (!l.visible) continue;
     // 1. The point in internal units, projected; behind the eye it lands off the screen.
-    const double wx = (m.x_first + 30 * l.place.column - m.x_origin) / 10.0;
-    const double wy = (m.y_first + 30 * l.place.row - m.y_origin) / 10.0;
+    const double wx = (m.x_first + m.post_spacing_m * l.place.column - m.x_origin) / 10.0;
+    const double wy = (m.y_first + m.post_spacing_m * l.place.row - m.y_origin) / 10.0;
     const float x = to_float(wx);
     const float y = to_float(wy);
     const float z = to_float(seen_height(d.view, wx, wy, l.place.height / 10.0));

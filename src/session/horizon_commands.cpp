@@ -78,8 +78,8 @@ SkylineProfile sun_skyline(const Session& s, const EyeSkyline& e) {
 
 // Longitude (east-positive) and latitude of a place in posts.
 void place_degrees(const Session& s, double column, double row, double& east, double& north) {
-  const double x = (s.map.x_first + 30 * column - s.map.x_origin) / 10.0;
-  const double y = (s.map.y_first + 30 * row - s.map.y_origin) / 10.0;
+  const double x = (s.map.x_first + s.map.post_spacing_m * column - s.map.x_origin) / 10.0;
+  const double y = (s.map.y_first + s.map.post_spacing_m * row - s.map.y_origin) / 10.0;
   double lon, lat;
   grid_to_lonlat(s.transform, x, y, lon, lat);
   east = -(lon + s.map.lon_origin);

@@ -10,6 +10,8 @@
 #include "output/display_text.h"
 #include "session/commands.h"
 #include "session/safe_files.h"
+#include "terrain/earth_curvature.h"
+#include "terrain/large_grid.h"
 #include "trails/trail_file.h"
 #include "view/status.h"
 
@@ -46,6 +48,14 @@ SessionStep step(Session& s, Piece piece) {
   return result;
 }
 
+// Reads the first bytes of the open file and goes back to its start.
+bool begins_as_large_map(std::FILE* f) {
+  unsigned char first[large_map_magic_bytes];
+  const std::size_t got = std::fread(first, 1, sizeof first, f);
+  std::rewind(f);
+  return starts_as_large_map(first, got);
+}
+
 void show_status(Session& s) { show_status(s.text, s.view, s.transform, s.map, s.arena); }
 
 // The region, the banner, the start values and the first prompt.
@@ -66,6 +76,15 @@ void take_map_name(Session& s, std::string_view line) {
   if (!s.map_file) {
     console_printf(s, "can't open %s\n", s.map_file_name.c_str());
     throw StartFailed{1};
+  }
+  // A large map is told by its first bytes and checked whole before psout
+  // is touched: a faulty one ends the run with its reader's message.
+  if (begins_as_large_map(s.map_file.get())) {
+    const std::string problem = open_large_map(session_path(s, s.map_file_name), s.large_map, s.map_file_name);
+    if (!problem.empty()) {
+      console_printf(s, "%s\n", problem.c_str());
+      throw StartFailed{1};
+    }
   }
   // psout, unless it is the map data file under another name.
   s.ps_file_path = session_path(s, s.ps_file_name);
@@ -93,8 +112,15 @@ void take_trail_name(Session& s, std::string_view line) {
     s.trails_present = 0;
     console_printf(s, "can't open %s, no trails will be shown.\n", s.trail_file_name.c_str());
   }
-  load_map_file(s.map, s.arena, s.grid, s.map_file.get(), s.map_file_name, s.text);
+  if (s.large_map.posts) {
+    load_large_map(s.map, s.large_map, s.map_file_name, s.text);
+  } else {
+    load_map_file(s.map, s.arena, s.grid, s.map_file.get(), s.map_file_name, s.text);
+  }
   init_view(s.view, s.transform, s.map);
+  // Terrain beyond a map data file's 12 km sinks visibly below the eye's
+  // plane: a large map starts with the curvature correction on.
+  if (s.map.large) s.view.curvature = curvature_coefficient(large_map_start_refraction);
   if (s.trails_present == 1) {
     read_trail_file(s.trail_file.get(), s.trails, s.arena, s.grid, s.map, s.transform, s.trails_present,
                     s.text, &s.trail_index);

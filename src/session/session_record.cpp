@@ -22,8 +22,12 @@ void console_printf(Session& s, const char* format, ...) {
 }
 
 DrawingRecords drawing_records(Session& s) {
-  return DrawingRecords{s.map,  s.arena,   s.view,   s.field_half_width, s.quadrant, s.basis, s.scan,
-                        s.clipper, s.trails, s.trails_present, s.plot, s.text};
+  DrawingRecords records{s.map,     s.arena,  s.view,           s.field_half_width, s.quadrant, s.basis, s.scan,
+                         s.clipper, s.trails, s.trails_present, s.plot,             s.text};
+  // Far terrain at coarser strides on a large map; a map data file's
+  // drawings take every line at the base stride.
+  if (s.map.large) records.detail = &s.detail;
+  return records;
 }
 
 std::string session_path(const Session& s, const std::string& name) {

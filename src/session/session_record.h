@@ -13,12 +13,14 @@
 #include "base/text_sink.h"
 #include "output/display.h"
 #include "output/plot_device.h"
+#include "render/detail_levels.h"
 #include "render/drawing.h"
 #include "render/horizon_state.h"
 #include "render/scan_lines.h"
 #include "render/view_basis.h"
 #include "render/view_quadrant.h"
 #include "session/render_mode.h"
+#include "terrain/large_map.h"
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
 #include "trails/trail_index.h"
@@ -48,7 +50,7 @@ struct SessionText : TextSink {
 // Where the run stands: what the next typed line answers.
 enum class SessionState {
   not_started,  // session_start not called yet
-  map_name,     // the map data file's name is asked for
+  map_name,     // the map data file's name is asked for (a large map's answers too)
   trail_name,   // the trail data file's name is asked for
   command,      // a command is asked for
   fatal_wait,   // a fatal error waits for Enter
@@ -92,12 +94,14 @@ struct Session {
 
   // Records of the subsystems.
   MapHeader map;
+  LargeMap large_map;  // the map, mapped, when it is a large map; closed for a map data file
   FarArena arena;
   TerrainGrid grid;
   GridTransform transform;
   ViewGeometry view;
   ViewQuadrant quadrant;
   ScanLines scan;
+  DetailLevels detail;  // a large map's block maxima for far terrain; built by its first drawing
   ViewBasis basis;
   HorizonClipper clipper;
   PlotDevice plot;  // its display is the one below, its page stream psout

@@ -5,6 +5,7 @@
 #pragma once
 
 constexpr double earth_radius_m = 6371000;  // mean radius
+constexpr double large_map_start_refraction = 0.13;  // k of a large map's first view; a map data file's has none
 
 // Metres of drop per square metre of distance for refraction coefficient k;
 // k = 1 gives 0, no correction.

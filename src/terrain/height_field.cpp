@@ -20,6 +20,7 @@ void fill_height_field(HeightField& f, const MapHeader& map, const FarArena& are
   if (map.nx <= 0 || map.ny <= 0) return;
   f.nx = map.nx;
   f.ny = map.ny;
+  f.post_spacing = map.post_spacing_m;
   f.heights.resize(static_cast<std::size_t>(f.nx) * static_cast<std::size_t>(f.ny));
   for (int row = 0; row < f.ny; ++row) {
     for (int column = 0; column < f.nx; ++column) {

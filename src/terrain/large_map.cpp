@@ -140,9 +140,9 @@ LargeMap::~LargeMap() {
   if (mapping) munmap(mapping, mapped_bytes);
 }
 
-std::string open_large_map(const std::string& path, LargeMap& map) {
+std::string open_large_map(const std::string& path, LargeMap& map, const std::string& name) {
   map = LargeMap{};
-  const std::string file = "large map '" + path + "'";
+  const std::string file = "large map '" + name + "'";
   // Not blocking: a FIFO opened here is refused below instead of waiting
   // for a writer.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -162,7 +162,7 @@ std::string open_large_map(const std::string& path, LargeMap& map) {
   }
   const std::uint64_t file_bytes = static_cast<std::uint64_t>(st.st_size);
   LargeMapHeader header;
-  std::string problem = read_large_map_header(head, got, file_bytes, path, header);
+  std::string problem = read_large_map_header(head, got, file_bytes, name, header);
   if (problem.empty() && file_bytes > std::numeric_limits<std::size_t>::max())
     problem = file + " is larger than this build can map";
   void* mapping = MAP_FAILED;

@@ -68,10 +68,12 @@ struct LargeMap {
   ~LargeMap();
 };
 
-// Opens and maps the file, checking its header. Returns "" or the message;
-// on a message the map is left closed. A FIFO or a device is refused before
-// it is read.
-std::string open_large_map(const std::string& path, LargeMap& map);
+// Opens and maps the file, checking its header. Returns "" or the message,
+// which names the file as `name` (the path itself unless given); on a
+// message the map is left closed. A FIFO or a device is refused before it
+// is read.
+std::string open_large_map(const std::string& path, LargeMap& map, const std::string& name);
+inline std::string open_large_map(const std::string& path, LargeMap& map) { return open_large_map(path, map, path); }
 
 // Height of a post, metres. The caller keeps 0 <= column < columns and
 // 0 <= row < rows (an assertion in debug builds).

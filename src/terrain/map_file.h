@@ -9,6 +9,7 @@
 #include "terrain/map_header.h"
 
 struct FarArena;
+struct LargeMap;
 struct TerrainGrid;
 
 // Reads the open map data file into the header and the grid. Prints the

@@ -1,8 +1,11 @@
 // The map data file's header values and the map area they bound, as
-// terrain/map_file reads them; the grid, the view and the drawings take
+// terrain/map_file reads them (or terrain/large_grid fills them from a large
+// map's header); the grid, the view and the drawings take
 // their sizes and edges from it.
 #pragma once
 #include "base/numeric.h"
+
+struct LargeMap;
 
 struct MapHeader {
   i32 x_first = 0;        // x of grid column 0 (west edge), map units
@@ -22,7 +25,9 @@ struct MapHeader {
   double area_x_max = 0;  // (x_last - x_origin) / 10, internal units
   double area_y_min = 0;  // (y_first - y_origin) / 10, internal units
   double area_y_max = 0;  // (y_last - y_origin) / 10, internal units
+  i32 post_spacing_m = 30;          // map units (metres) between neighbouring posts; 30 in map data files
+  const LargeMap* large = nullptr;  // a large map's mapped posts; null for a map data file, whose are in the region
 };
 
 constexpr int map_header_bytes = 212;
-constexpr int max_grid_posts = 400;  // per side, shared with the scan lines
+constexpr int max_grid_posts = 400;  // per side, of a map data file

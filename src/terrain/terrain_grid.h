@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "terrain/large_map.h"
 #include "terrain/map_header.h"
 
 // The region is addressed by linear address, as on the machine the viewer
@@ -46,10 +47,12 @@ inline i32 post_address(const FarArena& arena, const MapHeader& map, i16 column,
   return arena.arena_base + 2 * (ny * column + row);
 }
 
-// Elevation of a post, map units. The caller keeps 0 <= column < nx and
+// Elevation of a post, map units, wherever the map keeps it. The caller keeps 0 <= column < nx and
 // 0 <= row < ny (checked by an assertion in debug builds). Inline: the
 // drawings read every post through it.
 inline i16 grid_get(const FarArena& arena, const MapHeader& map, i16 column, i16 row) {
   assert(column >= 0 && column < map.nx && row >= 0 && row < map.ny);
+  // A large map's posts are read through its mapping, never copied.
+  if (map.large) return large_map_post(*map.large, column, row);
   return arena_load16(arena, post_address(arena, map, column, row));
 }

@@ -143,10 +143,11 @@ StoredPoint locate(const FarArena& arena, const MapHeader& m, double x, double y
   // The offsets in 64 bits: a header far from its origin cannot overflow them.
   const std::int64_t off_x = static_cast<std::int64_t>(xm) - m.x_first;
   const std::int64_t off_y = static_cast<std::int64_t>(ym) - m.y_first;
-  const i16 i = wrap16(static_cast<i32>(off_x / 30));
-  const i16 k = wrap16(static_cast<i32>(off_y / 30));
-  const double fx = static_cast<double>(off_x) / 30.0 - i;
-  const double fy = static_cast<double>(off_y) / 30.0 - k;
+  const i32 spacing = m.post_spacing_m;
+  const i16 i = wrap16(static_cast<i32>(off_x / spacing));
+  const i16 k = wrap16(static_cast<i32>(off_y / spacing));
+  const double fx = static_cast<double>(off_x) / spacing - i;
+  const double fy = static_cast<double>(off_y) / spacing - k;
   // 3. The four posts. On the east and north edges, and in the strip between
   // the last column or row and those edges, the post beyond the grid is
   // taken as the nearest post of the grid.

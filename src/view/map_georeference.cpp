@@ -45,7 +45,12 @@ bool map_utm_zone(const MapHeader& m, const GridTransform& t, int& zone, bool& s
 
 MapGeoreference map_georeference(const MapHeader& m, const GridTransform& t) {
   MapGeoreference g;
-  if (!map_utm_zone(m, t, g.utm_zone, g.southern)) {
+  g.post_spacing = m.post_spacing_m;
+  if (t.series) {
+    // A large map names its own zone and hemisphere.
+    g.utm_zone = t.series->zone;
+    g.southern = t.series->southern;
+  } else if (!map_utm_zone(m, t, g.utm_zone, g.southern)) {
     // A grid in no zone: the zone of its centre, in internal units, then in degrees.
     const double centre_x = ((static_cast<double>(m.x_first) + m.x_last) / 2 - m.x_origin) / 10;
     const double centre_y = ((static_cast<double>(m.y_first) + m.y_last) / 2 - m.y_origin) / 10;
@@ -62,6 +67,18 @@ MapGeoreference map_georeference(const MapHeader& m, const GridTransform& t) {
 }
 
 double true_north_bearing(const GridTransform& t, double x, double y) {
+  if (t.series) {
+    // The series' own derivatives, by central differences over 10 m.
+    double lon_x, lat_x, lon_y, lat_y, lon0, lat0;
+    grid_to_lonlat(t, x + 0.5, y, lon_x, lat_x);
+    grid_to_lonlat(t, x - 0.5, y, lon0, lat0);
+    lon_x -= lon0, lat_x -= lat0;
+    grid_to_lonlat(t, x, y + 0.5, lon_y, lat_y);
+    grid_to_lonlat(t, x, y - 0.5, lon0, lat0);
+    lon_y -= lon0, lat_y -= lat0;
+    const double det = lon_x * lat_y - lon_y * lat_x;
+    return std::atan2(-lon_y / det, lon_x / det) * 180 / 3.14159265358979323846;
+  }
   // The conversion's derivatives at (x, y), inverted for the step that
   // changes the latitude alone.
   const double* a = t.to_lon;

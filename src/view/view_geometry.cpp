@@ -9,8 +9,17 @@
 
 #include "terrain/map_file.h"
 #include "terrain/terrain_grid.h"
+#include "terrain/utm.h"
 
 void grid_to_lonlat(const GridTransform& t, double x, double y, double& lon, double& lat) {
+  if (t.series) {
+    // Internal units are tens of metres from the first post.
+    const double spacing = t.series->spacing_m;
+    double east;
+    lonlat_of_grid(*t.series, 10 * x / spacing, 10 * y / spacing, east, lat);
+    lon = -east;
+    return;
+  }
   const double* a = t.to_lon;
   const double* b = t.to_lat;
   lon = ((a[0] + a[1] * x) + a[2] * y) + (a[3] * x) * y;
@@ -18,6 +27,14 @@ void grid_to_lonlat(const GridTransform& t, double x, double y, double& lon, dou
 }
 
 void lonlat_to_grid(const GridTransform& t, double lon, double lat, double& x, double& y) {
+  if (t.series) {
+    const double spacing = t.series->spacing_m;
+    double column, row;
+    grid_of_lonlat(*t.series, -lon, lat, column, row);
+    x = column * spacing / 10;
+    y = row * spacing / 10;
+    return;
+  }
   const double* c = t.to_x;
   const double* d = t.to_y;
   x = ((c[0] + c[1] * lon) + c[2] * lat) + (c[3] * lon) * lat;
@@ -39,6 +56,7 @@ void init_view(ViewGeometry& v, GridTransform& t, const MapHeader& m) {
     t.to_lon[k] = m.coef[8 + k];
     t.to_lat[k] = m.coef[12 + k];
   }
+  t.series = m.large ? &m.large->header : nullptr;
   v.target_lon = m.coef[16];
   v.target_lat = m.coef[17];
   v.view_lon = m.coef[18];
@@ -104,19 +122,20 @@ void update_target_z(ViewGeometry& v, const MapHeader& m, const FarArena& arena)
   // the grid is read and nothing is extrapolated. The edges are taken in 64
   // bits, so a header near the end of the 32-bit range cannot overflow them.
   using i64 = std::int64_t;
-  auto snap = [](double internal, i32 origin, i32 first, i16 posts) {
+  const i32 spacing = m.post_spacing_m;
+  auto snap = [spacing](double internal, i32 origin, i32 first, i16 posts) {
     const i64 at = trunc32(10.0 * internal + static_cast<double>(origin));
-    return static_cast<i32>(std::clamp<i64>(at, first, first + i64{30} * (posts - 1)) - first);
+    return static_cast<i32>(std::clamp<i64>(at, first, first + i64{spacing} * (posts - 1)) - first);
   };
   // 2. The cell; the offsets from the first post lie within the grid.
   const i32 off_x = snap(v.target_x, m.x_origin, m.x_first, m.nx);
   const i32 off_y = snap(v.target_y, m.y_origin, m.y_first, m.ny);
-  const i16 i = wrap16(off_x / 30);
-  const i16 j = wrap16(off_y / 30);
+  const i16 i = wrap16(off_x / spacing);
+  const i16 j = wrap16(off_y / spacing);
   // 3. Fractions within the cell, rounded to float twice.
-  float fx = to_float(static_cast<double>(off_x) / 30.0);
+  float fx = to_float(static_cast<double>(off_x) / spacing);
   fx = to_float(static_cast<double>(fx) - i);
-  float fy = to_float(static_cast<double>(off_y) / 30.0);
+  float fy = to_float(static_cast<double>(off_y) / spacing);
   fy = to_float(static_cast<double>(fy) - j);
 
   // 4. The four posts. On the last column or row the far neighbour has

@@ -6,14 +6,17 @@
 #include "base/numeric.h"
 
 struct FarArena;
+struct LargeMapHeader;
 struct MapHeader;
 
-// Four bilinear groups k0 + k1*u + k2*v + k3*u*v, straight from the map header.
+// Four bilinear groups k0 + k1*u + k2*v + k3*u*v, straight from the map
+// header; or, for a large map, the transverse Mercator series of its zone.
 struct GridTransform {
   double to_x[4] = {};    // (lon, lat) -> first estimate of internal x
   double to_y[4] = {};    // (lon, lat) -> first estimate of internal y
   double to_lon[4] = {};  // (x, y) -> relative longitude, degrees
   double to_lat[4] = {};  // (x, y) -> relative latitude, degrees
+  const LargeMapHeader* series = nullptr;  // a large map's header: converts by the series; null: by the groups
 };
 
 struct ViewGeometry {
@@ -38,6 +41,8 @@ struct ViewGeometry {
 // Largest skip: keeps step = skip + 1 a positive 16-bit stride.
 constexpr i16 max_skip = 32766;
 
+// Longitudes are west-positive. On a large map internal (0, 0) is its first
+// post and the degrees are absolute (its origins are 0).
 void grid_to_lonlat(const GridTransform& t, double x, double y, double& lon, double& lat);
 void lonlat_to_grid(const GridTransform& t, double lon, double lat, double& x, double& y);
 

@@ -19,6 +19,7 @@
 #include "output/geotiff_writer.h"
 #include "drivers/command_line.h"
 #include "support/fuzz_entries.h"
+#include "support/large_map_fixture.h"
 #include "support/limited_run.h"
 #include "support/map_fixture.h"
 #include "support/psout_check.h"
@@ -236,6 +237,14 @@ const std::string prompt = "enter a command:";
 
 std::string good_map() { return flat_map(5, 4).bytes(); }
 
+// A large map of 3 x 2 posts with one field changed.
+template <class Change>
+std::string large_map(Change change) {
+  LargeMapFixture map;
+  change(map);
+  return map.bytes();
+}
+
 // A raster of one pixel as "wv" writes them, under the name in the folder.
 bool write_own_raster(const ScratchFolder& f, const std::string& name) {
   std::string error;
@@ -274,7 +283,28 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
   for (int n = 0; n < 33000; ++n) many_points += "-50000 50000\n";
   many_points += "2 3\n";
 
+  const std::string sound_large = LargeMapFixture{}.bytes();
+  const std::string large_says = "name:large map 'map' ";
   const std::vector<BadInput> rows = {
+      // A large map is checked whole before psout is opened.
+      {"large map cut in its header", sound_large.substr(0, 30), "", {"map", ""}, 1,
+       large_says + "is truncated: 30 bytes, shorter than its header of 56\n", "", Psout::untouched},
+      {"large map cut in its posts", sound_large.substr(0, sound_large.size() - 3), "", {"map", ""}, 1,
+       large_says + "is truncated: 65 bytes, where its header and its 3 x 2 posts take 68\n", "", Psout::untouched},
+      {"large map longer than its sizes", sound_large + "xy", "", {"map", ""}, 1,
+       large_says + "is too long: 70 bytes, where its header and its 3 x 2 posts take 68\n", "", Psout::untouched},
+      {"large map of 16,385 columns", large_map([](LargeMapFixture& m) { m.columns = 16385; }), "", {"map", ""},
+       1, large_says + "has 16,385 columns of posts: 2 to 16,384 allowed\n", "", Psout::untouched},
+      {"large map with posts 0 m apart", large_map([](LargeMapFixture& m) { m.spacing_m = 0; }), "", {"map", ""},
+       1, large_says + "has a post spacing of 0 m: 1 to 1,000 m allowed\n", "", Psout::untouched},
+      {"large map with posts -30 m apart", large_map([](LargeMapFixture& m) { m.spacing_m = -30; }), "",
+       {"map", ""}, 1, large_says + "has a post spacing of -30 m: 1 to 1,000 m allowed\n", "", Psout::untouched},
+      {"large map in zone 0", large_map([](LargeMapFixture& m) { m.zone = 0; }), "", {"map", ""}, 1,
+       large_says + "is in UTM zone 0: 1 to 60 allowed\n", "", Psout::untouched},
+      {"large map in zone 61", large_map([](LargeMapFixture& m) { m.zone = 61; }), "", {"map", ""}, 1,
+       large_says + "is in UTM zone 61: 1 to 60 allowed\n", "", Psout::untouched},
+      {"sound large map drawn, printed and mapped", sound_large, "", {"map", "", "v", "f", "ps", "map", "sh"}, 0,
+       "nx=3   ny=2\nreading large map map\n", prompt, Psout::pages},
       {"missing map file", good_map(), "", {"nothere"}, 1, "name:can't open nothere\n", "", Psout::untouched},
       {"directory as map file", good_map(), "", {"adir"}, 1, "name:can't open adir\n", "", Psout::untouched},
       {"10,000-character map name", good_map(), "", {long_name}, 1, "name:can't open " + long_name + "\n", "",

@@ -134,8 +134,8 @@ TEST(HiddenRenderer, HelperThreadsChangeNoPixelAndNoPage) {
     std::vector<std::uint8_t> picture0;
     std::string page0;
     // The slots' points of the drawing without helpers.
-    float line_x0[2][max_grid_posts];
-    i16 line_dist0[2][max_grid_posts];
+    float line_x0[2][max_scan_posts];
+    i16 line_dist0[2][max_scan_posts];
     HorizonClipper clipper0;
     for (int helpers : {0, 1, 3}) {
       SCOPED_TRACE(testing::Message() << helpers << " helpers");

@@ -1,0 +1,169 @@
+// Sessions on large maps: the same drawings as a map data file of the same
+// posts, placement by longitude and latitude through the zone's own
+// projection, and the curvature correction a large map starts with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "support/large_map_fixture.h"
+#include "support/session_runner.h"
+#include "terrain/earth_curvature.h"
+
+namespace {
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A session in its own folder on the map `bytes`, named "map", without trails.
+struct MapSession {
+  ScratchFolder folder;
+  Session s;
+  explicit MapSession(const std::string& bytes) {
+    folder.write("map", bytes);
+    s.folder = folder.path;
+    session_start(s);
+    session_feed(s, "map");
+    session_feed(s, "");
+  }
+  std::string feed(const std::string& line) { return session_feed(s, line).printed; }
+};
+
+// The bundled example's posts as a large map: its x and y are UTM zone 16
+// metres with the origin at the first post, so both maps put every post at
+// the same internal position.
+std::string example_as_large_map(const std::string& example) {
+  LargeMapFixture large;
+  large.columns = large.rows = 400;
+  large.zone = 16;
+  large.west_easting = 744660;
+  large.south_northing = 4011540;
+  large.target_column = large.target_row = 200;
+  large.eye_column = 200, large.eye_row = 100;
+  large.posts.resize(400 * 400);
+  for (std::size_t p = 0; p < large.posts.size(); ++p) {
+    const auto lo = static_cast<unsigned char>(example[212 + 2 * p]);
+    const auto hi = static_cast<unsigned char>(example[213 + 2 * p]);
+    large.posts[p] = static_cast<std::int16_t>(lo | (hi << 8));
+  }
+  return large.bytes();
+}
+
+// The eye and target of `from` in the grid plane; the degrees of each map's
+// own conversion are left as they are. The status display then takes the
+// ground under the target.
+void same_place(Session& to, const Session& from) {
+  to.view.view_x = from.view.view_x, to.view.view_y = from.view.view_y, to.view.view_z = from.view.view_z;
+  to.view.target_x = from.view.target_x, to.view.target_y = from.view.target_y;
+  session_feed(to, "sh");
+}
+}  // namespace
+
+TEST(LargeMapSession, DrawsTheSameLinesAsAMapDataFileOfTheSamePosts) {
+  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  ASSERT_EQ(example.size(), 212u + 2 * 400 * 400);
+  MapSession small(example), large(example_as_large_map(example));
+  ASSERT_EQ(large.s.state, SessionState::command);
+  EXPECT_NE(large.feed("cr 1").find("curvature and refraction off"), std::string::npos);
+  same_place(large.s, small.s);
+  // Both drawings at the start's stride and at every post, from the first
+  // view, turned round, and moved: each page must match to the byte.
+  const std::vector<std::string> views = {"v",   "f",   "sk 0", "v",   "f",   "rvl", "rvl", "v",
+                                          "rtr", "rtr", "v",    "f",   "mvf 3000", "v", "sk 2", "f"};
+  for (const std::string& line : views) {
+    SCOPED_TRACE(line);
+    small.feed(line);
+    large.feed(line);
+    EXPECT_EQ(large.s.display.pixels, small.s.display.pixels);
+    small.feed("ps");
+    large.feed("ps");
+  }
+  const std::string pages = small.folder.read("psout");
+  EXPECT_GT(pages.size(), 100000u);
+  EXPECT_TRUE(large.folder.read("psout") == pages);
+}
+
+TEST(LargeMapSession, TwiceTheSpacingUnderTwiceTheHeightsDrawsTheSamePicture) {
+  // Every distance doubled, the eye's and the target's too: the same
+  // directions from the eye, so the same hidden-line picture, whatever the
+  // spacing does to the conversions between posts and the grid plane and
+  // to the level of detail's plan. (The wire frame's near edge is a fixed
+  // distance, and the ground under the target is snapped to whole metres:
+  // neither scales.)
+  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  const std::string at_30 = example_as_large_map(example);
+  std::string at_60 = at_30;
+  at_60[20] = 60;  // the post spacing's low byte
+  for (std::size_t p = 56; p + 1 < at_60.size(); p += 2) {
+    const auto post = static_cast<std::uint16_t>(static_cast<unsigned char>(at_60[p]) |
+                                                 (static_cast<unsigned char>(at_60[p + 1]) << 8));
+    const auto doubled = static_cast<std::uint16_t>(2 * post);
+    at_60[p] = static_cast<char>(doubled & 0xFF), at_60[p + 1] = static_cast<char>(doubled >> 8);
+  }
+  MapSession near(at_30), far(at_60);
+  ASSERT_EQ(far.s.map.post_spacing_m, 60);
+  for (MapSession* session : {&near, &far}) session->feed("cr 1");
+  for (const char* line : {"svz 3500", "rvl", "sk 0", "mvr 2000"}) {
+    SCOPED_TRACE(line);
+    near.feed(line);
+    far.s.view.view_x = 2 * near.s.view.view_x, far.s.view.view_y = 2 * near.s.view.view_y;
+    far.s.view.view_z = 2 * near.s.view.view_z;
+    far.s.view.target_x = 2 * near.s.view.target_x, far.s.view.target_y = 2 * near.s.view.target_y;
+    far.s.view.step = near.s.view.step, far.s.view.skip = near.s.view.skip;
+    far.feed("sh");
+    far.s.view.target_z = 2 * near.s.view.target_z;
+    near.feed("v");
+    far.feed("v");
+    EXPECT_GT(std::count(near.s.display.pixels.begin(), near.s.display.pixels.end(), 7), 1000);
+    EXPECT_EQ(far.s.display.pixels, near.s.display.pixels);
+  }
+}
+
+TEST(LargeMapSession, PlacesByLongitudeAndLatitudeWithinAMetreOfTheProjection) {
+  // 9 to 10 degrees east, 46 to 47 north, in zone 32, posts 1 km apart.
+  LargeMapFixture map;
+  map.columns = 80, map.rows = 113;
+  map.spacing_m = 1000;
+  map.zone = 32;
+  map.west_easting = 499000, map.south_northing = 5094000;
+  map.target_column = 40, map.target_row = 56, map.eye_column = 40, map.eye_row = 20;
+  map.posts.assign(80 * 113, 500);
+  MapSession session(map.bytes());
+  ASSERT_EQ(session.s.state, SessionState::command);
+  // Eastings and northings of the WGS 84 / UTM 32N projection library.
+  struct Place {
+    const char* lon_west;  // typed: longitudes westward
+    const char* lat;
+    double easting, northing;
+  };
+  const Place places[] = {
+      {"-9", "46", 500000.0000, 5094047.4921},         {"-10", "46", 577432.1826, 5094533.5911},
+      {"-9", "47", 500000.0000, 5205164.1102},         {"-10", "47", 576025.3121, 5205649.3477},
+      {"-9.5", "46.5", 538365.9193, 5149724.7929},
+  };
+  for (const Place& p : places) {
+    SCOPED_TRACE(std::string(p.lon_west) + " " + p.lat);
+    session.feed(std::string("svla ") + p.lat);
+    session.feed(std::string("svlo ") + p.lon_west);
+    // Internal units are 10 m from the first post.
+    EXPECT_NEAR(10 * session.s.view.view_x + 499000, p.easting, 1.0);
+    EXPECT_NEAR(10 * session.s.view.view_y + 5094000, p.northing, 1.0);
+  }
+}
+
+TEST(LargeMapSession, StartsWithTheCurvatureOnWhereAMapDataFileStartsWithout) {
+  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  MapSession small(example), large(example_as_large_map(example));
+  EXPECT_EQ(small.s.view.curvature, 0);
+  EXPECT_EQ(large.s.view.curvature, curvature_coefficient(0.13));
+  // The correction lowers the far terrain: the drawings from one place differ.
+  same_place(large.s, small.s);
+  small.feed("v");
+  large.feed("v");
+  EXPECT_NE(large.s.display.pixels, small.s.display.pixels);
+}
