@@ -87,7 +87,7 @@ void draw_cells(const DrawingRecords& d) {
   ScanLines& b = d.scan;
   Corners corners(points);
   auto fill = [&](i16 slot, int line) {
-    fill_scan_line(b, d.quadrant, d.map, d.arena, d.view, slot, static_cast<i16>(line));
+    fill_scan_line(d, slot, static_cast<i16>(line));
   };
   // The farthest line first,
   fill(0, 0);

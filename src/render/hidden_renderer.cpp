@@ -24,7 +24,7 @@ void leave_slots(const DrawingRecords& d, ProjectedLines& lines, int last, bool 
   auto refill = [&](i16 slot, int k) {
     const DrawnLine& drawn = lines.plan[static_cast<std::size_t>(k)];
     const int step = drawn.stride;
-    fill_scan_line(d.scan, d.quadrant, d.map, d.arena, d.view, slot, static_cast<i16>(drawn.line));
+    fill_scan_line(d, slot, static_cast<i16>(drawn.line));
     const LinePoints points = lines.line(k);
     for (int n = 0; n < drawn.samples; ++n) {
       d.scan.line_sx[slot][drawn.first + n * step] = points.sx[n];

@@ -78,8 +78,8 @@ void ProjectedLines::make(int k) {
   float* x = points.data();
   float* y = x + samples;
   float* z = y + samples;
-  read_scan_posts(walk, d.map, d.arena, d.view, drawn.first, step, samples, x, y, z, coarse);
-  project_points_hidden(d.basis, d.view, d.field_half_width, samples, x, y, z, &sx[at], &sy[at], &dist[at]);
+  read_scan_posts(d, walk, {drawn.first, step, samples}, {x, y, z}, coarse);
+  project_points_hidden(d.basis, d.view, d.field_half_width, samples, {x, y, z}, {&sx[at], &sy[at], &dist[at]});
   ready[k].store(true, std::memory_order_release);
 }
 

@@ -166,7 +166,9 @@ void place_two(const ViewLanes& w, const TwoMeasured& m, i16* sx, i16* sy) {
 }  // namespace
 
 void project_points_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, int count,
-                           const float* x, const float* y, const float* z, i16* sx, i16* sy, i16* dist) {
+                           const WorldPoints& in, const ScreenPoints& out) {
+  const float *x = in.x, *y = in.y, *z = in.z;
+  i16 *sx = out.sx, *sy = out.sy, *dist = out.dist;
   const ViewLanes w = view_lanes(b, v, field_half_width);
   // In two passes over a block of points: each pass's chain of dependent
   // operations is short, so the processor works on many points at once

@@ -3,6 +3,7 @@
 // hidden-line renderer and the trail drawing. Pure kernels over the records
 // they are given; nothing here draws.
 #pragma once
+#include "render/scan_lines.h"
 #include "render/view_basis.h"
 #include "base/numeric.h"
 
@@ -34,13 +35,21 @@ struct ScreenPoint {
 ScreenPoint project_point_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width,
                                  float x, float y, float z);
 
+// Where projected points go: screen column sx[n] and row sy[n] (or the
+// behind markers) and the distance from the eye dist[n].
+struct ScreenPoints {
+  i16* sx;
+  i16* sy;
+  i16* dist;
+};
+
 // project_point_hidden of count points, x[n], y[n], z[n] to sx[n], sy[n],
 // with each point's eye_distance to dist[n]: the hidden-line drawing's one
 // projection of its posts. Two points at a time in double lanes, with the
 // same operations in the same order as the one-point functions, so every
 // value is theirs to the last bit.
 void project_points_hidden(const ViewBasis& b, const ViewGeometry& v, float field_half_width, int count,
-                           const float* x, const float* y, const float* z, i16* sx, i16* sy, i16* dist);
+                           const WorldPoints& in, const ScreenPoints& out);
 
 // Screen pixel and distance of a trail point given in internal units as
 // stored floats (trail drawing: no in-front test; centre (320.4, 240.4)).

@@ -30,10 +30,14 @@ ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line)
   }
 }
 
-void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                     int first, int stride, int count, float* x, float* y, float* z,
+void read_scan_posts(const DrawingRecords& d, const ScanLineWalk& w, PostRun run, const WorldPoints& out,
                      const DetailLevels* coarse) {
   using namespace lanes;
+  const MapHeader& m = d.map;
+  const FarArena& arena = d.arena;
+  const ViewGeometry& v = d.view;
+  const int first = run.first, stride = run.stride, count = run.count;
+  float *x = out.x, *y = out.y, *z = out.z;
   // Grid column 0 and row 0 in internal units.
   const Lanes x_base = splat(m.area_x_min);
   const Lanes y_base = splat(m.area_y_min);
@@ -80,15 +84,11 @@ i16 eye_distance(const ViewGeometry& v, float x, float y, float z) {
   return trunc32_low16(std::sqrt(dd));
 }
 
-void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                      int first, int stride, int count, float* x, float* y, float* z, i16* dist) {
-  read_scan_posts(w, m, arena, v, first, stride, count, x, y, z);
-  for (int n = 0; n < count; ++n) dist[n] = eye_distance(v, x[n], y[n], z[n]);
-}
-
-void fill_scan_line(ScanLines& b, const ViewQuadrant& q, const MapHeader& m, const FarArena& arena,
-                    const ViewGeometry& v, i16 slot, i16 line) {
-  const ScanLineWalk w = scan_line_walk(q, m, line);
-  fill_scan_points(w, m, arena, v, 0, 1, q.scan_point_count, b.line_x[slot], b.line_y[slot], b.line_z[slot],
-                   b.line_dist[slot]);
+void fill_scan_line(const DrawingRecords& d, i16 slot, i16 line) {
+  const ScanLineWalk w = scan_line_walk(d.quadrant, d.map, line);
+  ScanLines& b = d.scan;
+  const PostRun run{0, 1, d.quadrant.scan_point_count};
+  read_scan_posts(d, w, run, {b.line_x[slot], b.line_y[slot], b.line_z[slot]});
+  for (int n = 0; n < run.count; ++n)
+    b.line_dist[slot][n] = eye_distance(d.view, b.line_x[slot][n], b.line_y[slot][n], b.line_z[slot][n]);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/numeric.h"
+#include "render/drawing_records.h"
 #include "terrain/large_map.h"
 #include "terrain/map_file.h"
 
@@ -50,28 +51,35 @@ struct ScanLineWalk {
 // view; a quadrant outside 1..4 raises fatal error 5.
 ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line);
 
-// The posts first, first + stride, ... (count of them) of a walk as world
-// points, stored as float, into x, y, z[0..count). The one place where the
-// drawings read a post's height and turn it into a point. Reads only the
-// grid: it may run beside other drawing work. The heights are lowered for
-// the Earth's curvature as v's eye sees them (seen_height) when its
-// correction is on. With `coarse` given, each height is the highest post
-// within stride / 2 posts around the post (level of detail, step 4).
-void read_scan_posts(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                     int first, int stride, int count, float* x, float* y, float* z,
+// Which posts of a walk: first, first + stride, ... (count of them).
+struct PostRun {
+  int first, stride, count;
+};
+
+// Where a line of points goes, or comes from: x[n], y[n], z[n] for n below
+// the run's count, world points stored as float.
+struct WorldPoints {
+  float* x;
+  float* y;
+  float* z;
+};
+
+// The run's posts of a walk as world points into `out`. The one place where
+// the drawings read a post's height and turn it into a point. Reads only
+// the grid (d.map, d.arena) and the eye (d.view): it may run beside other
+// drawing work. The heights are lowered for the Earth's curvature as the
+// eye sees them (seen_height) when its correction is on. With `coarse`
+// given, each height is the highest post within stride / 2 posts around the
+// post (level of detail, step 4).
+void read_scan_posts(const DrawingRecords& d, const ScanLineWalk& w, PostRun run, const WorldPoints& out,
                      const DetailLevels* coarse = nullptr);
 
 // Distance of a stored point from the eye, from float differences: the low
 // 16 bits of the truncated length.
 i16 eye_distance(const ViewGeometry& v, float x, float y, float z);
 
-// read_scan_posts and the eye_distance of every point into dist[0..count).
-void fill_scan_points(const ScanLineWalk& w, const MapHeader& m, const FarArena& arena, const ViewGeometry& v,
-                      int first, int stride, int count, float* x, float* y, float* z, i16* dist);
-
-// Fills one slot with the posts of scan line `line` (0 = the grid edge
-// farthest from the eye), ordered from the viewer's left to right, and their
-// distances from the eye. Needs choose_view_quadrant for the current view;
-// a quadrant outside 1..4 raises fatal error 5.
-void fill_scan_line(ScanLines& b, const ViewQuadrant& q, const MapHeader& m, const FarArena& arena,
-                    const ViewGeometry& v, i16 slot, i16 line);
+// Fills slot `slot` of d.scan with the posts of scan line `line` (0 = the
+// grid edge farthest from the eye), ordered from the viewer's left to right,
+// and their distances from the eye. Needs choose_view_quadrant for the
+// current view; a quadrant outside 1..4 raises fatal error 5.
+void fill_scan_line(const DrawingRecords& d, i16 slot, i16 line);

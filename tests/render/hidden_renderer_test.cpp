@@ -94,10 +94,10 @@ TEST(HiddenRenderer, PointsBehindTheEyeAreSkipped) {
   choose_view_quadrant(r.quadrant, r.view, r.map);
   compute_view_basis(r.basis, r.view);
   reset_horizon_and_coverage(r.clipper);
-  fill_scan_line(r.scan, r.quadrant, r.map, r.arena, r.view, 0, 8);
-  project_points_hidden(r.basis, r.view, r.field_half_width, r.quadrant.scan_point_count, r.scan.line_x[0],
-                        r.scan.line_y[0], r.scan.line_z[0], r.scan.line_sx[0], r.scan.line_sy[0],
-                        r.scan.line_dist[0]);
+  fill_scan_line(near.drawing(), 0, 8);
+  project_points_hidden(r.basis, r.view, r.field_half_width, r.quadrant.scan_point_count,
+                        {r.scan.line_x[0], r.scan.line_y[0], r.scan.line_z[0]},
+                        {r.scan.line_sx[0], r.scan.line_sy[0], r.scan.line_dist[0]});
   for (int p = 0; p < 5; ++p) {
     EXPECT_EQ(near.s.scan.line_sx[0][p], behind_marker_x) << p;
     EXPECT_EQ(near.s.scan.line_sy[0][p], behind_marker_y) << p;

@@ -217,8 +217,8 @@ TEST(Projection, TwoAtATimeGiveTheOnePointValues) {
     if (x.size() % 2 == 0) add(v.view_x, v.view_y, v.view_z);
     const int count = static_cast<int>(x.size());
     std::vector<i16> sx(x.size()), sy(x.size()), dist(x.size());
-    project_points_hidden(b, v, view.half_width, count, x.data(), y.data(), z.data(), sx.data(), sy.data(),
-                          dist.data());
+    project_points_hidden(b, v, view.half_width, count, {x.data(), y.data(), z.data()},
+                          {sx.data(), sy.data(), dist.data()});
     for (int n = 0; n < count; ++n) {
       const ScreenPoint one = project_point_hidden(b, v, view.half_width, x[n], y[n], z[n]);
       const i16 d = eye_distance(v, x[n], y[n], z[n]);

@@ -55,7 +55,7 @@ struct TraversalScene : Scene {
   std::string posts(int quadrant, int line) {
     s.quadrant.view_quadrant = static_cast<i16>(quadrant);
     s.quadrant.scan_point_count = quadrant % 2 == 1 ? s.map.ny : s.map.nx;
-    fill_scan_line(s.scan, s.quadrant, s.map, s.arena, s.view, 1, static_cast<i16>(line));
+    fill_scan_line(drawing(), 1, static_cast<i16>(line));
     std::string out;
     for (int p = 0; p < s.quadrant.scan_point_count; ++p) {
       const int i = static_cast<int>(s.scan.line_x[1][p] / 3), k = static_cast<int>(s.scan.line_y[1][p] / 3);
@@ -94,7 +94,7 @@ TEST(FillScanLine, HeightsDistancesAndUntouchedPoints) {
   scene.grid(3, 2, [](int i, int k) { return i == 1 && k == 0 ? -70 : (i == 2 ? 1234 : 0); });
   s.map.x_origin = -40;  // column 0 at internal x 4, as the loader sets it
   s.map.area_x_min = 4;
-  auto fill = [&s](i16 slot, i16 line) { fill_scan_line(s.scan, s.quadrant, s.map, s.arena, s.view, slot, line); };
+  auto fill = [&scene](i16 slot, i16 line) { fill_scan_line(scene.drawing(), slot, line); };
   scene.look(4, 0, 0, 10, 0, 0, 0);
   s.quadrant.view_quadrant = 2;
   s.quadrant.scan_point_count = 3;
@@ -130,7 +130,7 @@ TEST(FillScanLine, HeightsLoweredForTheEarthsCurvature) {
     SCOPED_TRACE(c.k);
     scene.look(c.eye_x, 0, 60, c.eye_x, 100, 50, 0);
     s.view.curvature = curvature_coefficient(c.k);
-    fill_scan_line(s.scan, s.quadrant, s.map, s.arena, s.view, 0, 0);
+    fill_scan_line(scene.drawing(), 0, 0);
     for (int p = 0; p < 400; p += 13) {
       const double metres = 10 * std::fabs(3 * p - c.eye_x);
       const double expected = (500 - (1 - c.k) / (2 * 6371000.0) * metres * metres) / 10;
@@ -172,7 +172,7 @@ TEST(ReadScanPosts, TwoAtATimeGiveTheOnePostValues) {
           for (int first = 0; first < stride; ++first) {
             const int count = (points - 1 - first) / stride + 1;
             float x[max_grid_posts], y[max_grid_posts], z[max_grid_posts];
-            read_scan_posts(w, s.map, s.arena, s.view, first, stride, count, x, y, z);
+            read_scan_posts(scene.drawing(), w, {first, stride, count}, {x, y, z});
             for (int n = 0; n < count; ++n) {
               const int p = first + n * stride;
               const int i = w.column_at_0 + w.column_per_point * p, k = w.row_at_0 + w.row_per_point * p;
@@ -196,7 +196,7 @@ TEST(FillScanLine, ImpossibleQuadrantIsFatal) {
   SceneRecords& s = scene.s;
   s.quadrant.view_quadrant = 0;
   try {
-    fill_scan_line(s.scan, s.quadrant, s.map, s.arena, s.view, 0, 0);
+    fill_scan_line(scene.drawing(), 0, 0);
     ADD_FAILURE() << "no fatal error";
   } catch (const FatalError& fatal) {
     // The session shows it as "bad dire\nerror # 5, press enter to exit".
