@@ -65,7 +65,7 @@ void load_map_file(MapHeader& m, FarArena& arena, TerrainGrid& grid, std::FILE* 
   m.area_y_min = internal_units(m.y_first, m.y_origin);
   m.area_y_max = internal_units(m.y_last, m.y_origin);
 
-  // 3.-6. Grid size and its limits; rows are checked first.
+  // 3. Grid size and its limits; rows are checked first.
   m.nx = grid_size(m.x_first, m.x_last);
   m.ny = grid_size(m.y_first, m.y_last);
   sink_printf(text, "nx=%d   ny=%d\n", m.nx, m.ny);
@@ -77,7 +77,7 @@ void load_map_file(MapHeader& m, FarArena& arena, TerrainGrid& grid, std::FILE* 
   }
   sink_printf(text, "reading map data file %s\n", name.c_str());
 
-  // 8. One record per column, west to east.
+  // 4. One record per column, west to east.
   i16 row_buffer[max_grid_posts];
   unsigned char record[2 * max_grid_posts];
   for (i16 i = 0; i < m.nx; ++i) {

@@ -57,7 +57,7 @@ struct Crossing {
   bool rising;
 };
 
-// 3. The crossing between t0 (up or not as up_at_t0 says) and t1.
+// The crossing between t0 (up or not as up_at_t0 says) and t1, by halving.
 double narrow(const Sky& sky, bool over_skyline, double t0, double t1, bool up_at_t0) {
   for (int k = 0; k < 12; ++k) {
     const double mid = (t0 + t1) / 2;
@@ -140,7 +140,8 @@ SunDay sun_day(double jd_midnight, double east, double north, const SkylineProfi
   Ephemeris e;
   for (int h = 0; h < 26; ++h) sun_equatorial(jd_midnight + h / 24.0, e.ra[h], e.dec[h]);
   const Sky sky{e, jd_midnight, east, north, sun_semidiameter(jd_midnight + 0.5), skyline};
-  // 2.-4.
+  // 2. The passages over the skyline and over a level horizon, the light
+  // the terrain takes, and the sun's path.
   SunDay day;
   const auto over_skyline = passage(sky, true, day.skyline);
   const auto over_level = passage(sky, false, day.level);

@@ -50,7 +50,8 @@ void lonlat_to_grid(const GridTransform& t, double lon, double lat, double& x, d
 // header, and derives the first view. Called once after loading.
 void init_view(ViewGeometry& v, GridTransform& t, const MapHeader& m);
 
-// Pulls the target back into the target box (status display, step 1).
+// Pulls the target back into the target box; the status display does it
+// first.
 void confine_target(ViewGeometry& v, const GridTransform& t);
 
 // A height z (internal units) at grid-plane (x, y) as the eye sees it:
@@ -63,5 +64,5 @@ inline double seen_height(const ViewGeometry& v, double x, double y, double z) {
 }
 
 // Interpolates the ground height under the target from the four posts
-// around it (status display, step 2).
+// around it; the status display does it once the target is in its box.
 void update_target_z(ViewGeometry& v, const MapHeader& m, const FarArena& arena);
