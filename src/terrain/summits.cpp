@@ -99,9 +99,13 @@ std::vector<int> posts_from_highest(const HeightField& f) {
 }
 
 struct Regions {
-  std::vector<int> parent;                // -1 until the post is taken
-  std::vector<int> top;                   // at a root: the region's highest summit height, or INT_MIN
-  std::vector<std::vector<int>> waiting;  // at a root: its summits at `top`, prominence not yet known
+  std::vector<int> parent;  // -1 until the post is taken
+  std::vector<int> top;     // at a root: the region's highest summit height, or INT_MIN
+  // At a root: its summits at `top` whose prominence is not yet known, as
+  // a list through next_waiting (-1 ends it); one list per region, joined
+  // in constant time when regions of one height meet.
+  std::vector<int> first_waiting, last_waiting;
+  std::vector<int> next_waiting;  // by summit
 
   int root(int p) {
     while (parent[static_cast<std::size_t>(p)] != p) {
@@ -111,7 +115,22 @@ struct Regions {
     }
     return p;
   }
+
+  // Moves the waiting summits of `from` to the end of those of `to`.
+  void join_waiting(int to, int from) {
+    int& from_first = first_waiting[static_cast<std::size_t>(from)];
+    if (from_first < 0) return;
+    int& to_first = first_waiting[static_cast<std::size_t>(to)];
+    if (to_first < 0) {
+      to_first = from_first;
+    } else {
+      next_waiting[static_cast<std::size_t>(last_waiting[static_cast<std::size_t>(to)])] = from_first;
+    }
+    last_waiting[static_cast<std::size_t>(to)] = last_waiting[static_cast<std::size_t>(from)];
+    from_first = -1;
+  }
 };
+
 }  // namespace
 
 std::vector<Summit> find_summits(const HeightField& f) {
@@ -126,14 +145,19 @@ std::vector<Summit> find_summits(const HeightField& f) {
   Regions regions;
   regions.parent.assign(posts, -1);
   regions.top.assign(posts, INT_MIN);
-  regions.waiting.resize(posts);
+  regions.first_waiting.assign(posts, -1);
+  regions.last_waiting.assign(posts, -1);
+  regions.next_waiting.assign(summits.size(), -1);
+  // A summit's post starts a region of its own with the summit waiting.
+  for (std::size_t id = 0; id < summits.size(); ++id) {
+    const Summit& s = summits[id];
+    const std::size_t at = static_cast<std::size_t>(post_index(f, s.column, s.row));
+    regions.top[at] = s.height;
+    regions.first_waiting[at] = regions.last_waiting[at] = static_cast<int>(id);
+  }
+  summit_at = {};
   for (int p : order) {
-    const std::size_t at = static_cast<std::size_t>(p);
-    regions.parent[at] = p;
-    if (summit_at[at] >= 0) {
-      regions.top[at] = height_of(f, p);
-      regions.waiting[at].push_back(summit_at[at]);
-    }
+    regions.parent[static_cast<std::size_t>(p)] = p;
     const int col_height = height_of(f, p);
     for_each_neighbour(f, p, [&](int q) {
       if (regions.parent[static_cast<std::size_t>(q)] < 0) return;
@@ -141,30 +165,28 @@ std::vector<Summit> find_summits(const HeightField& f) {
       if (high == low) return;
       if (regions.top[static_cast<std::size_t>(high)] < regions.top[static_cast<std::size_t>(low)])
         std::swap(high, low);
-      std::vector<int>& high_waiting = regions.waiting[static_cast<std::size_t>(high)];
-      std::vector<int>& low_waiting = regions.waiting[static_cast<std::size_t>(low)];
       if (regions.top[static_cast<std::size_t>(high)] == regions.top[static_cast<std::size_t>(low)]) {
         // Equally high: neither is higher ground for the other.
-        if (high_waiting.size() < low_waiting.size()) high_waiting.swap(low_waiting);
-        high_waiting.insert(high_waiting.end(), low_waiting.begin(), low_waiting.end());
+        regions.join_waiting(high, low);
       } else {
-        for (int id : low_waiting) {
+        for (int id = regions.first_waiting[static_cast<std::size_t>(low)]; id >= 0;
+             id = regions.next_waiting[static_cast<std::size_t>(id)]) {
           Summit& s = summits[static_cast<std::size_t>(id)];
           s.prominence = s.height - col_height;
           s.col_column = p % f.nx;
           s.col_row = p / f.nx;
           s.col_on_edge = on_edge(f, s.col_column, s.col_row);
         }
+        regions.first_waiting[static_cast<std::size_t>(low)] = -1;
       }
-      low_waiting.clear();
-      low_waiting.shrink_to_fit();
       regions.parent[static_cast<std::size_t>(low)] = high;
     });
   }
 
   // 4. The highest summits: above the lowest post, the last one taken.
   const int lowest_post = order.back();
-  for (int id : regions.waiting[static_cast<std::size_t>(regions.root(lowest_post))]) {
+  for (int id = regions.first_waiting[static_cast<std::size_t>(regions.root(lowest_post))]; id >= 0;
+       id = regions.next_waiting[static_cast<std::size_t>(id)]) {
     Summit& s = summits[static_cast<std::size_t>(id)];
     s.prominence = s.height - f.lowest;
     s.col_column = lowest_post % f.nx;
