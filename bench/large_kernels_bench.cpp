@@ -1,6 +1,6 @@
 // The whole-map kernels on a 3,601 x 3,601 map (the benchmark terrain, 30 m
 // posts, 108 km a side): the ray sweep against the exact visibility in the
-// same run, from an eye standing in the middle and from one high above the
+// same run, from an eye standing in the middle and from one high beyond the
 // south edge, with and without the Earth's curvature; and the summits with
 // their prominence. The sweep's agreement with the exact answer is shown
 // as a counter.
@@ -35,7 +35,8 @@ SightPoint standing_eye() {
   return {c + 0.25, r + 0.5, post_height(large_field(), c, r) + 20.0};
 }
 
-SightPoint high_eye() { return {side_posts / 2.0, -side_posts / 4.0, 1400.0 + 0.25 * 30 * side_posts}; }
+// 3,000 m above sea level, 27 km south of the map's south edge.
+SightPoint high_eye() { return {side_posts / 2.0, -900, 3000}; }
 
 const double earth = curvature_coefficient(0.13);
 
