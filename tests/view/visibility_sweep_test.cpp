@@ -178,3 +178,27 @@ TEST(VisibilitySweep, EyesOutsideTheSweep) {
   EXPECT_EQ(empty.nx, 0);
   EXPECT_TRUE(empty.visible.empty());
 }
+
+// Maps one post wide or long, and a single post: the quarters whose axis
+// runs across them have one column or none.
+TEST(VisibilitySweep, ThinMapsAsTheLineOfSight) {
+  const HeightField row = height_formula(40, 1, [](int c, int) { return c % 7 == 3 ? 90 : 10 * c % 50; });
+  const HeightField column = height_formula(1, 40, [](int, int r) { return r % 5 == 2 ? 80 : 20; });
+  const HeightField post = height_formula(1, 1, [](int, int) { return 5; });
+  struct Case {
+    const char* name;
+    const HeightField& field;
+    SightPoint eye;
+  } cases[] = {
+      {"a row, eye on it", row, {12.5, 0, 60}},
+      {"a row, eye beside it", row, {-3, 4.5, 40}},
+      {"a column, eye on it", column, {0, 20.25, 50}},
+      {"a column, eye off its end", column, {0, 45, 85}},
+      {"one post, eye on it", post, {0, 0, 5}},
+      {"one post, eye beside it", post, {3.5, -2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(agreement(c.field, c.eye).differing, 0);
+  }
+}
