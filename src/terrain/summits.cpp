@@ -65,6 +65,11 @@ std::vector<Summit> plateau_summits(const HeightField& f, std::vector<int>& summ
   for (int start = 0; start < posts; ++start) {
     if (seen[static_cast<std::size_t>(start)]) continue;
     const int h = height_of(f, start);
+    // Most posts have a higher neighbour and stand on no summit; the search
+    // of a plateau they belong to meets that neighbour again from them.
+    bool below_a_neighbour = false;
+    for_each_neighbour(f, inverse_nx, start, [&](int q) { below_a_neighbour |= height_of(f, q) > h; });
+    if (below_a_neighbour) continue;
     members.assign(1, start);
     seen[static_cast<std::size_t>(start)] = 1;
     bool higher_neighbour = false;
