@@ -3,12 +3,13 @@
 //      left to the exact method;
 //   2. four quarters round the eye, each owning the posts that lie farther
 //      along its axis than across it;
-//   3. the rays of a quarter, one per post of the far column, so that each
+//   3. the rays of a quarter, two per post of the far column, so that each
 //      post has exactly one nearest ray, its owner;
 //   4. walking a ray: its horizon, the steepest rise from the eye among its
 //      samples, every half post along the axis;
 //   5. a post is seen when it rises from the eye at least as steeply as
-//      its ray's horizon before it;
+//      its ray's horizon five posts before it, and its own line's samples
+//      over those last five posts pass above the ground;
 //   6. the rays shared out among the machine's cores.
 #include "view/visibility_sweep.h"
 
@@ -65,9 +66,9 @@ struct Sweep {
     a.minor_posts = q.major_is_column ? f.ny : f.nx;
     a.eye_major = q.major_is_column ? eye.column : eye.row;
     a.eye_minor = q.major_is_column ? eye.row : eye.column;
-    // 3. Farthest column of the quarter from the eye; with at least that
-    // many rays each side, neighbouring rays cross any column less than a
-    // post apart.
+    // 3. Farthest column of the quarter from the eye; with rays_per_post
+    // times that many rays each side, neighbouring rays cross any column
+    // at most 1 / rays_per_post posts apart.
     const double far_post = q.sign > 0 ? a.major_posts - 1 - a.eye_major : a.eye_major;
     a.rays_each_side = rays_per_post * std::max(1, static_cast<int>(std::ceil(far_post)));
     return a;
