@@ -12,12 +12,19 @@
 #include "session/session_record.h"
 #include "view/map_georeference.h"
 #include "view/visibility.h"
+#include "view/visibility_sweep.h"
 
 namespace {
 VisibilityRaster current_visibility(Session& s) {
   prepare_field(s.landmarks, s.map, s.arena);
   VisibilityRaster raster;
-  compute_visibility(s.landmarks.field, eye_point(s.map, s.view), raster, s.view.curvature);
+  // A large map is swept ray by ray; a map data file's posts each get their
+  // own exact line of sight.
+  if (s.map.large) {
+    compute_visibility_sweep(s.landmarks.field, eye_point(s.map, s.view), raster, s.view.curvature);
+  } else {
+    compute_visibility(s.landmarks.field, eye_point(s.map, s.view), raster, s.view.curvature);
+  }
   return raster;
 }
 }  // namespace

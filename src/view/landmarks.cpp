@@ -5,11 +5,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "terrain/large_map_field.h"
 #include "view/visibility.h"
 
 void prepare_field(Landmarks& l, const MapHeader& m, const FarArena& arena) {
   if (l.field_ready) return;
-  fill_height_field(l.field, m, arena);
+  // A large map's posts are copied from its file in blocks, in the file's
+  // own order.
+  if (m.large) {
+    fill_height_field_from_large_map(l.field, *m.large);
+  } else {
+    fill_height_field(l.field, m, arena);
+  }
   l.field_ready = true;
 }
 

@@ -1,0 +1,239 @@
+// The ray sweep, in the steps of docs/visibility.md:
+//   1. the eye: a non-finite one sees nothing, one very far off the map is
+//      left to the exact method;
+//   2. four quarters round the eye, each owning the posts that lie farther
+//      along its axis than across it;
+//   3. the rays of a quarter, two per post of the far column, so that each
+//      post has exactly one nearest ray, its owner;
+//   4. walking a ray: its horizon, the steepest rise from the eye among its
+//      samples, every half post along the axis;
+//   5. a post is seen when it rises from the eye at least as steeply as
+//      its ray's horizon five posts before it, and its own line's samples
+//      over those last five posts pass above the ground;
+//   6. the rays shared out among the machine's cores.
+#include "view/visibility_sweep.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "base/cores.h"
+
+namespace {
+// 1. Farther than this (posts) from the map, the rays of one quarter would
+// outnumber what an int counts comfortably; such an eye is rare and the
+// exact method handles it.
+constexpr double farthest_eye_posts = 1e6;
+
+// 5. Posts along the axis whose line is followed exactly, back from the post.
+constexpr int exact_tail_posts = 5;
+
+// 3. Rays for every post of the farthest column.
+constexpr int rays_per_post = 2;
+
+// 6. Rays handed to a core at a time.
+constexpr int rays_per_share = 32;
+
+// 2. A quarter: the posts east, west, north or south of the eye. Along its
+// axis (`major`) a post lies t > 0 posts from the eye, across it v posts;
+// the east and west quarters own |v| <= t, north and south |v| < t, so
+// every post but the one under the eye has one quarter.
+struct Quarter {
+  bool major_is_column;  // east and west: the axis runs along the rows
+  int sign;              // +1 east or north, -1 west or south
+};
+constexpr Quarter quarters[4] = {{true, 1}, {true, -1}, {false, 1}, {false, -1}};
+
+struct Sweep {
+  const HeightField& f;
+  const SightPoint& eye;
+  double curvature;  // metres of drop per square metre, as for sight_samples
+  VisibilityRaster& out;
+
+  struct Axes {
+    Quarter q;
+    int major_posts, minor_posts;  // the map's size along and across the axis
+    double eye_major, eye_minor;   // the eye, in posts
+    int rays_each_side;            // R: rays m = -R..R of slope m / R
+  };
+
+  Axes axes_of(const Quarter& q) const {
+    Axes a;
+    a.q = q;
+    a.major_posts = q.major_is_column ? f.nx : f.ny;
+    a.minor_posts = q.major_is_column ? f.ny : f.nx;
+    a.eye_major = q.major_is_column ? eye.column : eye.row;
+    a.eye_minor = q.major_is_column ? eye.row : eye.column;
+    // 3. Farthest column of the quarter from the eye; with rays_per_post
+    // times that many rays each side, neighbouring rays cross any column
+    // at most 1 / rays_per_post posts apart.
+    const double far_post = q.sign > 0 ? a.major_posts - 1 - a.eye_major : a.eye_major;
+    a.rays_each_side = rays_per_post * std::max(1, static_cast<int>(std::ceil(far_post)));
+    return a;
+  }
+
+  // Posts at major a, minor b to the raster's index.
+  std::size_t index(const Axes& x, int a, int b) const {
+    return x.q.major_is_column ? static_cast<std::size_t>(post_index(f, a, b))
+                               : static_cast<std::size_t>(post_index(f, b, a));
+  }
+
+  // The terrain at a fractional place, or -inf off the map.
+  double terrain(const Axes& x, double major, double minor) const {
+    const double column = x.q.major_is_column ? major : minor, row = x.q.major_is_column ? minor : major;
+    if (!on_map(f, column, row)) return -std::numeric_limits<double>::infinity();
+    return surface_height(f, column, row);
+  }
+
+  // Metres of rise per post of distance from the eye to height h at
+  // `posts` away, the drop of the curvature taken off h.
+  double rise(double h, double posts) const {
+    const double metres = posts * f.post_spacing;
+    return (h - (curvature == 0 ? 0 : curvature * metres * metres) - eye.height) / posts;
+  }
+
+  // 3. The ray nearest to a post t along and v across: the one whose
+  // crossing of the post's column, at m t / R, lies nearest to v.
+  static long long owner(const Axes& x, double t, double v) {
+    return static_cast<long long>(std::nearbyint(v * x.rays_each_side / t));
+  }
+
+  // 5. The post's own line over its last exact_tail_posts along the axis,
+  // sampled as line_of_sight samples it: near its end a line leaves its ray
+  // farthest, and the ground around a post is what most often hides it.
+  bool tail_blocked(double t, int column, int row) const {
+    const SightSamples s = sight_samples(f, eye, post_point(f, column, row), curvature);
+    const double from = std::ceil(s.intervals * (1 - (exact_tail_posts + 0.5) / t));
+    const std::int64_t first = std::max(s.first, static_cast<std::int64_t>(std::max(1.0, from)));
+    for (std::int64_t k = first; k <= s.last; ++k) {
+      if (curvature == 0 ? sample_blocked_as<false>(f, s, k) : sample_blocked_as<true>(f, s, k)) return true;
+    }
+    return false;
+  }
+
+  // 4. and 5. Ray m of the quarter: its samples lie at t = 0.5, 1, 1.5, ...
+  // along the axis (half and whole columns from the first column ahead),
+  // across it at m t / R.
+  void walk(const Axes& x, int m) const {
+    const double slope = static_cast<double>(m) / x.rays_each_side;
+    const double per_t = std::sqrt(1 + slope * slope);  // distance per post along the axis
+    const int sign = x.q.sign;
+    // The columns ahead of the eye on the map, in order away from it.
+    int a = sign > 0 ? std::max(0, static_cast<int>(std::floor(x.eye_major)) + 1)
+                     : std::min(x.major_posts - 1, static_cast<int>(std::ceil(x.eye_major)) - 1);
+    // Before the ray comes within a post of the map across the axis there
+    // is nothing to sample or own: start a column short of that.
+    if (slope != 0) {
+      const double t0 = (-1 - x.eye_minor) / slope, t1 = (x.minor_posts - x.eye_minor) / slope;
+      if (std::max(t0, t1) <= 0) return;
+      const double enter = std::min(t0, t1) - 1;
+      if (enter > 0) {
+        if (enter > x.major_posts + std::fabs(x.eye_major)) return;
+        a = sign > 0 ? std::max(a, static_cast<int>(std::ceil(x.eye_major + enter)))
+                     : std::min(a, static_cast<int>(std::floor(x.eye_major - enter)));
+      }
+    }
+    double horizon = -std::numeric_limits<double>::infinity();
+    // The horizon on arriving at each of the last columns, by column modulo
+    // the length of the ring.
+    double arrived[exact_tail_posts + 1];
+    std::fill(std::begin(arrived), std::end(arrived), -std::numeric_limits<double>::infinity());
+    bool been_on = false;
+    for (; sign > 0 ? a < x.major_posts : a >= 0; a += sign) {
+      const double t = sign * (a - x.eye_major);
+      const int ring = a % (exact_tail_posts + 1);
+      const double far_horizon = arrived[ring];  // of the column exact_tail_posts back
+      // 4. The half-column sample before this column.
+      const double half = t - 0.5;
+      if (half > 0) {
+        const double h = terrain(x, x.eye_major + sign * half, x.eye_minor + slope * half);
+        if (h != -std::numeric_limits<double>::infinity()) horizon = std::max(horizon, rise(h, half * per_t));
+      }
+      arrived[ring] = horizon;
+      // 5. The posts of this column that the ray owns, judged against the
+      // horizon of the samples before the column.
+      const double crossing = x.eye_minor + slope * t;
+      const bool on = crossing >= -1 && crossing <= x.minor_posts;
+      if (!on) {
+        if (been_on) return;  // a straight ray does not come back
+        continue;
+      }
+      been_on = true;
+      const int below = static_cast<int>(std::floor(crossing));
+      for (int b = below; b <= below + 1; ++b) {
+        if (b < 0 || b >= x.minor_posts) continue;
+        const double v = b - x.eye_minor;
+        const bool in_quarter = x.q.major_is_column ? std::fabs(v) <= t : std::fabs(v) < t;
+        if (!in_quarter || owner(x, t, v) != m) continue;
+        const int column = x.q.major_is_column ? a : b, row = x.q.major_is_column ? b : a;
+        const double seen = rise(post_height(f, column, row), std::sqrt(t * t + v * v));
+        out.visible[index(x, a, b)] = seen >= far_horizon && !tail_blocked(t, column, row) ? 1 : 0;
+      }
+      // 4. The sample on the column itself.
+      const double h = terrain(x, a, crossing);
+      if (h != -std::numeric_limits<double>::infinity()) horizon = std::max(horizon, rise(h, t * per_t));
+    }
+  }
+};
+
+// 6. Quarters and their rays in shares, taken by the cores in turn.
+void sweep_all(const Sweep& sweep) {
+  Sweep::Axes axes[4];
+  long long shares_before[5] = {0};
+  for (int k = 0; k < 4; ++k) {
+    axes[k] = sweep.axes_of(quarters[k]);
+    const long long rays = 2LL * axes[k].rays_each_side + 1;
+    shares_before[k + 1] = shares_before[k] + (rays + rays_per_share - 1) / rays_per_share;
+  }
+  std::atomic<long long> next_share{0};
+  auto work = [&] {
+    for (long long share = next_share++; share < shares_before[4]; share = next_share++) {
+      int k = 0;
+      while (share >= shares_before[k + 1]) ++k;
+      const Sweep::Axes& x = axes[k];
+      const long long first = -x.rays_each_side + (share - shares_before[k]) * rays_per_share;
+      const long long last = std::min<long long>(first + rays_per_share - 1, x.rays_each_side);
+      for (long long m = first; m <= last; ++m) sweep.walk(x, static_cast<int>(m));
+    }
+  };
+  const unsigned cores = static_cast<unsigned>(usable_cores());
+  std::vector<std::thread> helpers;
+  for (unsigned k = 1; k < cores; ++k) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+}
+
+bool far_from_map(const HeightField& f, const SightPoint& eye) {
+  const double beyond_column = std::max({0.0, -eye.column, eye.column - (f.nx - 1)});
+  const double beyond_row = std::max({0.0, -eye.row, eye.row - (f.ny - 1)});
+  return std::max(beyond_column, beyond_row) > farthest_eye_posts;
+}
+}  // namespace
+
+void compute_visibility_sweep(const HeightField& f, const SightPoint& eye, VisibilityRaster& out,
+                              double curvature) {
+  // 1. The eye.
+  if (!std::isfinite(eye.column) || !std::isfinite(eye.row) || !std::isfinite(eye.height)) {
+    out.nx = f.nx;
+    out.ny = f.ny;
+    out.visible.assign(f.heights.size(), 0);
+    return;
+  }
+  if (far_from_map(f, eye)) {
+    compute_visibility(f, eye, out, curvature);
+    return;
+  }
+  out.nx = f.nx;
+  out.ny = f.ny;
+  out.visible.assign(f.heights.size(), 0);
+  if (f.heights.empty()) return;
+  // The post under the eye, if there is one, is the end of a line with no
+  // samples: seen.
+  const double column = std::round(eye.column), row = std::round(eye.row);
+  if (column == eye.column && row == eye.row && on_map(f, column, row)) {
+    out.visible[static_cast<std::size_t>(post_index(f, static_cast<int>(column), static_cast<int>(row)))] = 1;
+  }
+  sweep_all(Sweep{f, eye, curvature, out});
+}
