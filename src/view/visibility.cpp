@@ -171,8 +171,8 @@ void share_rows(const HeightField& f, const SightPoint& eye, const Walker& walke
 
 SightPoint post_place(const MapHeader& m, double x, double y) {
   SightPoint place;
-  place.column = (10 * x + (static_cast<double>(m.x_origin) - m.x_first)) / 30;
-  place.row = (10 * y + (static_cast<double>(m.y_origin) - m.y_first)) / 30;
+  place.column = (10 * x + (static_cast<double>(m.x_origin) - m.x_first)) / m.post_spacing_m;
+  place.row = (10 * y + (static_cast<double>(m.y_origin) - m.y_first)) / m.post_spacing_m;
   return place;
 }
 

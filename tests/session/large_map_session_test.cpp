@@ -167,3 +167,36 @@ TEST(LargeMapSession, StartsWithTheCurvatureOnWhereAMapDataFileStartsWithout) {
   large.feed("v");
   EXPECT_NE(large.s.display.pixels, small.s.display.pixels);
 }
+
+TEST(LargeMapSession, ThriceTheSpacingUnderThriceTheHeightsSeesTheSamePosts) {
+  // As above, tripled: every angle from the eye is as it was, so the posts
+  // seen are the same, and the eye stays on the map for the skyline. (The
+  // skyline's azimuths are not compared: the tripled map lies elsewhere on
+  // the earth, and its grid is turned from true north by another angle.)
+  // The eye's place in posts, which "wv" and "hz" start from, must follow
+  // the map's spacing.
+  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  const std::string at_30 = example_as_large_map(example);
+  std::string at_90 = at_30;
+  at_90[20] = 90;  // the post spacing's low byte
+  for (std::size_t p = 56; p + 1 < at_90.size(); p += 2) {
+    const auto post = static_cast<std::uint16_t>(static_cast<unsigned char>(at_90[p]) |
+                                                 (static_cast<unsigned char>(at_90[p + 1]) << 8));
+    const auto tripled = static_cast<std::uint16_t>(3 * post);
+    at_90[p] = static_cast<char>(tripled & 0xFF), at_90[p + 1] = static_cast<char>(tripled >> 8);
+  }
+  MapSession near(at_30), far(at_90);
+  ASSERT_EQ(far.s.map.post_spacing_m, 90);
+  for (MapSession* session : {&near, &far}) session->feed("cr 1");
+  near.feed("svz 2500");
+  far.s.view.view_x = 3 * near.s.view.view_x, far.s.view.view_y = 3 * near.s.view.view_y;
+  far.s.view.view_z = 3 * near.s.view.view_z;
+  far.s.view.target_x = 3 * near.s.view.target_x, far.s.view.target_y = 3 * near.s.view.target_y;
+  far.feed("sh");
+  const auto seen = [](const std::string& printed) { return printed.substr(0, printed.find(", UTM")); };
+  const std::string near_seen = seen(near.feed("wv seen.tif")), far_seen = seen(far.feed("wv seen.tif"));
+  EXPECT_NE(near_seen.find("% of the map seen"), std::string::npos) << near_seen;
+  EXPECT_EQ(far_seen, near_seen);
+  EXPECT_NE(near.feed("hz sky.csv").find("3600 azimuths"), std::string::npos);
+  EXPECT_NE(far.feed("hz sky.csv").find("3600 azimuths"), std::string::npos);
+}
