@@ -333,6 +333,28 @@ function mapFile(xLast, yLast, posts) {
   return bytes;
 }
 
+// The bundled example's posts as a large map (the layout of
+// docs/large-map.md): its grid in UTM zone 16, the first view as the
+// example's, roughly.
+function largeMapOf(map) {
+  const header = Buffer.alloc(56);
+  header.write('RVLMAP1\n', 0, 'latin1');
+  header.writeUInt32LE(56, 8);
+  header.writeUInt32LE(400, 12);
+  header.writeUInt32LE(400, 16);
+  header.writeInt32LE(30, 20);
+  header.writeUInt8(16, 24);
+  header.write('N', 25, 'latin1');
+  header.writeInt32LE(744660, 28);
+  header.writeInt32LE(4011540, 32);
+  header.writeInt32LE(200, 36);
+  header.writeInt32LE(200, 40);
+  header.writeInt32LE(200, 44);
+  header.writeInt32LE(100, 48);
+  header.writeInt32LE(2790, 52);
+  return Buffer.concat([header, map.subarray(212)]);
+}
+
 // Where the page keeps a file picked with the picker (as the viewer is told
 // its name): a folder for each picker, inside the viewer's own.
 function pickedPath(picker, name) {
@@ -362,6 +384,7 @@ test('a picked file is never psout, the bundled example or the other picker\'s f
     { name: 'a map named as the bundled trail file', picks: [['#map-file', example.trails, map]], then: ['ps'] },
     { name: 'a map and a trail file of one name', picks: [['#map-file', 'area', map], ['#trail-file', 'area', trails]],
       then: ['ps'] },
+    { name: 'a large map', picks: [['#map-file', 'area.lmap', largeMapOf(map)]], then: ['ps', 'sk0', 'v', 'ps', 'wv seen.tif'] },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
