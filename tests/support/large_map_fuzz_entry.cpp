@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "support/fuzz_entries.h"
 #include "support/session_runner.h"
 #include "terrain/large_map.h"
 #include "terrain/utm.h"
@@ -40,5 +41,7 @@ std::string fuzz_large_map(const std::string& bytes) {
       return "post (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ") comes back at (" +
              std::to_string(column) + ", " + std::to_string(row) + ")";
   }
-  return "";
+  // A sound map in a whole session: both drawings (the hidden-line one
+  // builds the level of detail's block maxima) and their pages.
+  return fuzz_map_file(bytes);
 }

@@ -6,6 +6,7 @@
 
 // "" when what must hold after any input holds: the two reads agree, a
 // sound file's fields lie within the limits and all its posts can be read,
-// and its corners and centre come back from longitude and latitude to the
-// same grid positions; otherwise what went wrong.
+// its corners and centre come back from longitude and latitude to the same
+// grid positions, and a session on it holds what fuzz_map_file checks;
+// otherwise what went wrong.
 std::string fuzz_large_map(const std::string& bytes);
