@@ -22,19 +22,6 @@
 #include "support/scene.h"
 #include "support/text_count.h"
 
-namespace {
-// A flat grid of nx x ny posts at height 0 seen from the south, far back and
-// high enough for all of it to lie inside the frame.
-struct NorthScene : Scene {
-  NorthScene(int nx, int ny, int skip) {
-    grid(nx, ny, [](int, int) { return 0; });
-    const double mid = 1.5 * (nx - 1);
-    look(mid, -300, 200, mid, 1.5 * (ny - 1), 0, skip);
-    record();
-  }
-};
-}  // namespace
-
 TEST(Renderers, ViewsWithoutADirectionDrawNoTerrain) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();

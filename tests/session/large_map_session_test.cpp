@@ -54,6 +54,21 @@ std::string example_as_large_map(const std::string& example) {
   return large.bytes();
 }
 
+// A large map of 30 m (`at_30`, as example_as_large_map makes it) with its
+// spacing and every post times `factor`: the same shapes, `factor` times as
+// big.
+std::string scaled_large_map(const std::string& at_30, int factor) {
+  std::string scaled = at_30;
+  scaled[20] = static_cast<char>(30 * factor);  // the post spacing's low byte
+  for (std::size_t p = 56; p + 1 < scaled.size(); p += 2) {
+    const auto post = static_cast<std::uint16_t>(static_cast<unsigned char>(scaled[p]) |
+                                                 (static_cast<unsigned char>(scaled[p + 1]) << 8));
+    const auto times = static_cast<std::uint16_t>(factor * post);
+    scaled[p] = static_cast<char>(times & 0xFF), scaled[p + 1] = static_cast<char>(times >> 8);
+  }
+  return scaled;
+}
+
 // The eye and target of `from` in the grid plane; the degrees of each map's
 // own conversion are left as they are. The status display then takes the
 // ground under the target.
@@ -97,15 +112,7 @@ TEST(LargeMapSession, TwiceTheSpacingUnderTwiceTheHeightsDrawsTheSamePicture) {
   // neither scales.)
   const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
   const std::string at_30 = example_as_large_map(example);
-  std::string at_60 = at_30;
-  at_60[20] = 60;  // the post spacing's low byte
-  for (std::size_t p = 56; p + 1 < at_60.size(); p += 2) {
-    const auto post = static_cast<std::uint16_t>(static_cast<unsigned char>(at_60[p]) |
-                                                 (static_cast<unsigned char>(at_60[p + 1]) << 8));
-    const auto doubled = static_cast<std::uint16_t>(2 * post);
-    at_60[p] = static_cast<char>(doubled & 0xFF), at_60[p + 1] = static_cast<char>(doubled >> 8);
-  }
-  MapSession near(at_30), far(at_60);
+  MapSession near(at_30), far(scaled_large_map(at_30, 2));
   ASSERT_EQ(far.s.map.post_spacing_m, 60);
   for (MapSession* session : {&near, &far}) session->feed("cr 1");
   for (const char* line : {"svz 3500", "rvl", "sk 0", "mvr 2000"}) {
@@ -177,15 +184,7 @@ TEST(LargeMapSession, ThriceTheSpacingUnderThriceTheHeightsSeesTheSamePosts) {
   // the map's spacing.
   const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
   const std::string at_30 = example_as_large_map(example);
-  std::string at_90 = at_30;
-  at_90[20] = 90;  // the post spacing's low byte
-  for (std::size_t p = 56; p + 1 < at_90.size(); p += 2) {
-    const auto post = static_cast<std::uint16_t>(static_cast<unsigned char>(at_90[p]) |
-                                                 (static_cast<unsigned char>(at_90[p + 1]) << 8));
-    const auto tripled = static_cast<std::uint16_t>(3 * post);
-    at_90[p] = static_cast<char>(tripled & 0xFF), at_90[p + 1] = static_cast<char>(tripled >> 8);
-  }
-  MapSession near(at_30), far(at_90);
+  MapSession near(at_30), far(scaled_large_map(at_30, 3));
   ASSERT_EQ(far.s.map.post_spacing_m, 90);
   for (MapSession* session : {&near, &far}) session->feed("cr 1");
   near.feed("svz 2500");

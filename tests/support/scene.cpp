@@ -96,3 +96,10 @@ std::string Scene::drawn() {
   }
   return out;
 }
+
+NorthScene::NorthScene(int nx, int ny, int skip) {
+  grid(nx, ny, [](int, int) { return 0; });
+  const double mid = 1.5 * (nx - 1);
+  look(mid, -300, 200, mid, 1.5 * (ny - 1), 0, skip);
+  record();
+}

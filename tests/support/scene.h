@@ -80,3 +80,9 @@ struct Scene {
   std::size_t psout_size = 0;
   std::FILE* psout_stream = nullptr;
 };
+
+// A flat grid of nx x ny posts at height 0 seen from the south, far back and
+// high enough for all of it to lie inside the frame.
+struct NorthScene : Scene {
+  NorthScene(int nx, int ny, int skip);
+};
