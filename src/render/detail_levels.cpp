@@ -98,13 +98,14 @@ i16 highest_around(const DetailLevels& levels, const MapHeader& m, const FarAren
 }
 
 std::vector<DrawnLine> plan_drawn_lines(const ViewQuadrant& q, const MapHeader& m, const ViewGeometry& v,
-                                        float field_half_width, bool with_levels) {
+                                        float field_half_width, bool with_levels, PlanOrder order) {
   const int lines = q.scan_line_count, points = q.scan_point_count;
   const int step = v.step;
   std::vector<DrawnLine> plan;
   if (lines <= 0 || points <= 0) return plan;
+  auto line_at = [&](int offset) { return order == PlanOrder::nearest_first ? lines - 1 - offset : offset; };
   if (!with_levels) {
-    for (int offset = 0; offset < lines; offset += step) plan.push_back({lines - 1 - offset, step, 0, (points - 1) / step + 1});
+    for (int offset = 0; offset < lines; offset += step) plan.push_back({line_at(offset), step, 0, (points - 1) / step + 1});
     return plan;
   }
   // 1. The eye's line, from which the distances are counted. The lines
@@ -119,7 +120,7 @@ std::vector<DrawnLine> plan_drawn_lines(const ViewQuadrant& q, const MapHeader& 
   const double slope = detail_side_factor * widen(field_half_width);
   int stride = step;
   for (int offset = 0; offset < lines;) {
-    const int line = lines - 1 - offset;
+    const int line = line_at(offset);
     // 2. The stride for the line's distance from the eye, in posts: the
     // base while nearer than detail_near_posts, doubled with each doubling
     // beyond. A coarser stride begins only on a line whose offset
