@@ -69,9 +69,10 @@ i16 highest_around(const DetailLevels& levels, const MapHeader& m, const FarAren
   i16 top = -32768;
   // 4.1 A radius of 2^b around a post on the 2^b grid: the window from
   // radius before to radius after is four blocks of level b exactly.
-  const int b = radius >= 2 ? static_cast<int>(std::log2(radius)) : 0;
-  if (b >= 1 && (1 << b) == radius && b <= static_cast<int>(levels.maxima.size()) && column % radius == 0 &&
-      row % radius == 0) {
+  const bool power_of_two = radius >= 2 && (radius & (radius - 1)) == 0;
+  int b = 0;
+  while (power_of_two && (1 << b) < radius) ++b;
+  if (power_of_two && b <= static_cast<int>(levels.maxima.size()) && column % radius == 0 && row % radius == 0) {
     const std::vector<i16>& level = levels.maxima[static_cast<std::size_t>(b - 1)];
     const int rows = blocks(m.ny, b), columns = blocks(m.nx, b);
     const int i0 = column / radius - 1, k0 = row / radius - 1;
