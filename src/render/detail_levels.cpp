@@ -76,10 +76,11 @@ i16 highest_around(const DetailLevels& levels, const MapHeader& m, const FarAren
     const std::vector<i16>& level = levels.maxima[static_cast<std::size_t>(b - 1)];
     const int rows = blocks(m.ny, b), columns = blocks(m.nx, b);
     const int i0 = column / radius - 1, k0 = row / radius - 1;
+    // The block from the post itself on holds it, so a window cut by the
+    // grid's west or south edge still counts the post.
     for (int i = std::max(i0, 0); i <= std::min(i0 + 1, columns - 1); ++i)
       for (int k = std::max(k0, 0); k <= std::min(k0 + 1, rows - 1); ++k) top = std::max(top, level[block_index(i, k, rows)]);
-    // The post itself, for a window cut by the grid's west or south edge.
-    return std::max(top, grid_get(arena, m, static_cast<i16>(column), static_cast<i16>(row)));
+    return top;
   }
   // 4.2 A small window, post by post.
   if (radius < 2 || levels.maxima.empty()) {
