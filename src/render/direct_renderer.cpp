@@ -59,6 +59,8 @@ CellFate draw_cell(const DrawingRecords& d, Corners& corners, const DrawnLine li
   const ScanLines& b = d.scan;
   auto corner = [&](int slot, int post) {
     const int p = (post - lines[slot].first) / lines[slot].stride;
+    // Only posts both lines hold make corners.
+    assert((post - lines[slot].first) % lines[slot].stride == 0 && p >= 0 && p < lines[slot].samples);
     if (!corners.known[slot][p]) {
       corners.at[slot][p] = project_point(d.basis, d.view, d.field_half_width, b.line_x[slot][p],
                                           b.line_y[slot][p], b.line_z[slot][p]);

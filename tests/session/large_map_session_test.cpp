@@ -159,6 +159,27 @@ TEST(LargeMapSession, PlacesByLongitudeAndLatitudeWithinAMetreOfTheProjection) {
   }
 }
 
+TEST(LargeMapSession, WireFrameJoinsItsStridesFromEveryDirection) {
+  // 1,201 posts a side: from the centre the lines beyond 400 posts take
+  // twice the base stride, ahead of the eye and behind it. Every cell's corners must be posts both of its lines hold (the
+  // renderer asserts it), and the frame must reach the far ridges.
+  LargeMapFixture map = large_map_of(1201, 1201, [](std::uint32_t i, std::uint32_t k) {
+    return static_cast<std::int16_t>(900 + 400 * std::sin(i * 0.011) * std::cos(k * 0.013));
+  });
+  map.eye_column = map.eye_row = 600, map.target_column = 600, map.target_row = 700;
+  map.eye_height_ft = 6000;
+  MapSession session(map.bytes());
+  ASSERT_EQ(session.s.state, SessionState::command);
+  session.feed("sk 0");
+  for (const char* turn : {"", "rvl", "rvl", "rvl", "rvr", "mvf 9000", "sk 1", "rvl"}) {
+    SCOPED_TRACE(turn);
+    if (*turn) session.feed(turn);
+    session.feed("f");
+    const auto& pixels = session.s.display.pixels;
+    EXPECT_GT(pixels.size() - static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), 0)), 5000u);
+  }
+}
+
 TEST(LargeMapSession, TrailPointsFarBeyond16BitsOfMetresLandWhereTheyAre) {
   // 79 by 112 km in zone 32, posts 1 km apart; one trail through three
   // places whose projection the place test above gives.
