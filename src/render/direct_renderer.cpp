@@ -104,10 +104,10 @@ void draw_cells(const DrawingRecords& d) {
                                                        d.detail != nullptr, PlanOrder::farthest_first);
   ScanLines& b = d.scan;
   Corners corners(d.quadrant.scan_point_count);
+  // The farthest line first, then toward the eye.
   DrawnLine lines[2] = {plan[0], plan[0]};  // the previous and the current line as planned
   fill_planned(d, 0, lines[0]);
   bool keep_drawing = true, nothing_drawn_yet = true;
-  // then toward the eye.
   for (std::size_t k = 1; k < plan.size(); ++k) {
     lines[1] = plan[k];
     fill_planned(d, 1, lines[1]);
