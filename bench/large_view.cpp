@@ -1,9 +1,10 @@
 // The large map's drawings for bench/large_view, one run a process:
 //   ridgeview_large_view make PATH N          writes a synthetic N x N large map
-//   ridgeview_large_view views MAP ROUNDS     "v" at skip 0: from the map's own first view, and on a
-//                                             large map from its centre toward the four quarters
+//   ridgeview_large_view views MAP ROUNDS [f] "v" (or the wire frame "f") at skip 0: from the map's
+//                                             own first view, and on a large map from its centre
+//                                             toward the four quarters
 //   ridgeview_large_view wv MAP               opens, draws "v" from the centre and writes "wv"
-// Prints the median milliseconds of one "v" per view, and its peak resident
+// Prints the median milliseconds of one drawing per view, and its peak resident
 // memory (VmHWM) in KiB on standard error.
 #include <algorithm>
 #include <chrono>
@@ -57,11 +58,11 @@ void from_centre(Session& s, double degrees) {
   session_feed(s, "sh");
 }
 
-double median_view_ms(Session& s, int rounds) {
+double median_view_ms(Session& s, int rounds, const std::string& drawing) {
   std::vector<double> times;
   for (int r = 0; r < rounds; ++r) {
     const auto start = std::chrono::steady_clock::now();
-    session_feed(s, "v");
+    session_feed(s, drawing);
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
@@ -77,16 +78,17 @@ int run(int argc, char** argv) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return out ? 0 : 1;
   }
-  if (what == "views" && argc == 4) {
+  if (what == "views" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "f"))) {
+    const std::string drawing = argc == 5 ? "f" : "v";
     Session s;
     open_map(s, argv[2]);
     session_feed(s, "sk 0");
     const int rounds = std::stoi(argv[3]);
-    std::printf("own first view %8.2f ms\n", median_view_ms(s, rounds));
+    std::printf("own first view %8.2f ms\n", median_view_ms(s, rounds, drawing));
     if (!s.map.large) return 0;
     for (const double degrees : {0.0, 90.0, 180.0, 270.0, 45.0}) {
       from_centre(s, degrees);
-      std::printf("centre, %3.0f deg %8.2f ms\n", degrees, median_view_ms(s, rounds));
+      std::printf("centre, %3.0f deg %8.2f ms\n", degrees, median_view_ms(s, rounds, drawing));
     }
     return 0;
   }
@@ -103,7 +105,7 @@ int run(int argc, char** argv) {
     std::printf("v %.1f ms, wv %.1f ms: %s\n", draw, wv, said.substr(0, said.find('\n')).c_str());
     return 0;
   }
-  std::fputs("usage: ridgeview_large_view make PATH N | views MAP ROUNDS | wv MAP\n", stderr);
+  std::fputs("usage: ridgeview_large_view make PATH N | views MAP ROUNDS [f] | wv MAP\n", stderr);
   return 2;
 }
 }  // namespace

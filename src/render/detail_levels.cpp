@@ -69,16 +69,18 @@ i16 highest_around(const DetailLevels& levels, const MapHeader& m, const FarAren
   i16 top = -32768;
   // 4.1 A radius of 2^b around a post on the 2^b grid: the window from
   // radius before to radius after is four blocks of level b exactly.
-  const int b = radius >= 2 ? static_cast<int>(std::log2(radius)) : 0;
-  if (b >= 1 && (1 << b) == radius && b <= static_cast<int>(levels.maxima.size()) && column % radius == 0 &&
-      row % radius == 0) {
+  const bool power_of_two = radius >= 2 && (radius & (radius - 1)) == 0;
+  int b = 0;
+  while (power_of_two && (1 << b) < radius) ++b;
+  if (power_of_two && b <= static_cast<int>(levels.maxima.size()) && column % radius == 0 && row % radius == 0) {
     const std::vector<i16>& level = levels.maxima[static_cast<std::size_t>(b - 1)];
     const int rows = blocks(m.ny, b), columns = blocks(m.nx, b);
     const int i0 = column / radius - 1, k0 = row / radius - 1;
+    // The block from the post itself on holds it, so a window cut by the
+    // grid's west or south edge still counts the post.
     for (int i = std::max(i0, 0); i <= std::min(i0 + 1, columns - 1); ++i)
       for (int k = std::max(k0, 0); k <= std::min(k0 + 1, rows - 1); ++k) top = std::max(top, level[block_index(i, k, rows)]);
-    // The post itself, for a window cut by the grid's west or south edge.
-    return std::max(top, grid_get(arena, m, static_cast<i16>(column), static_cast<i16>(row)));
+    return top;
   }
   // 4.2 A small window, post by post.
   if (radius < 2 || levels.maxima.empty()) {
@@ -98,13 +100,14 @@ i16 highest_around(const DetailLevels& levels, const MapHeader& m, const FarAren
 }
 
 std::vector<DrawnLine> plan_drawn_lines(const ViewQuadrant& q, const MapHeader& m, const ViewGeometry& v,
-                                        float field_half_width, bool with_levels) {
+                                        float field_half_width, bool with_levels, PlanOrder order) {
   const int lines = q.scan_line_count, points = q.scan_point_count;
   const int step = v.step;
   std::vector<DrawnLine> plan;
   if (lines <= 0 || points <= 0) return plan;
+  auto line_at = [&](int offset) { return order == PlanOrder::nearest_first ? lines - 1 - offset : offset; };
   if (!with_levels) {
-    for (int offset = 0; offset < lines; offset += step) plan.push_back({lines - 1 - offset, step, 0, (points - 1) / step + 1});
+    for (int offset = 0; offset < lines; offset += step) plan.push_back({line_at(offset), step, 0, (points - 1) / step + 1});
     return plan;
   }
   // 1. The eye's line, from which the distances are counted. The lines
@@ -119,7 +122,7 @@ std::vector<DrawnLine> plan_drawn_lines(const ViewQuadrant& q, const MapHeader& 
   const double slope = detail_side_factor * widen(field_half_width);
   int stride = step;
   for (int offset = 0; offset < lines;) {
-    const int line = lines - 1 - offset;
+    const int line = line_at(offset);
     // 2. The stride for the line's distance from the eye, in posts: the
     // base while nearer than detail_near_posts, doubled with each doubling
     // beyond. A coarser stride begins only on a line whose offset

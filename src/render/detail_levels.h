@@ -51,9 +51,15 @@ void build_detail_levels(DetailLevels& levels, const MapHeader& m, const FarAren
 i16 highest_around(const DetailLevels& levels, const MapHeader& m, const FarArena& arena, int column, int row,
                    int radius);
 
-// The scan lines of a hidden-line drawing, nearest the eye's side first,
-// for the quadrant chosen: every step-th line, whole, at the base stride
-// where `with_levels` is false; else at the strides of the level of detail,
-// each line cut to the posts near the field of view.
+// Which grid edge a plan starts from: the hidden-line drawing takes the
+// line nearest the eye's side first, the wire frame the farthest; the lines
+// are counted in steps from that edge.
+enum class PlanOrder { nearest_first, farthest_first };
+
+// The scan lines of a drawing for the quadrant chosen, in the given order:
+// every step-th line, whole, at the base stride where `with_levels` is
+// false; else at the strides of the level of detail, each line cut to the
+// posts near the field of view.
 std::vector<DrawnLine> plan_drawn_lines(const ViewQuadrant& q, const MapHeader& m, const ViewGeometry& v,
-                                        float field_half_width, bool with_levels);
+                                        float field_half_width, bool with_levels,
+                                        PlanOrder order = PlanOrder::nearest_first);

@@ -1,6 +1,7 @@
 // Direct renderer: every cell between the previous and the current scan line
 // with a corner inside the frame is outlined whole; the drawing ends at the
-// first line without a cell once a cell has been drawn.
+// first line without a cell once a cell has been drawn. On a large map the
+// lines come at the strides of the level of detail.
 #include "render/direct_renderer.h"
 
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "base/screen.h"
 #include "output/plot_device.h"
+#include "render/detail_levels.h"
 #include "render/scan_lines.h"
 #include "render/view_basis.h"
 #include "render/view_quadrant.h"
@@ -39,22 +41,26 @@ CellFate classify_cell(const FramePoint corners[4]) {
 }
 
 namespace {
-// Frame positions of the posts of the previous line (slot 0) and the current
-// one (slot 1), each projected when a cell first needs it. A corner shared
-// with the neighbouring cell, or with the next line's cells, is the same
-// projection of the same stored point, so it is made once.
+// Frame positions of the samples of the previous line (slot 0) and the
+// current one (slot 1), each projected when a cell first needs it. A corner
+// shared with the neighbouring cell, or with the next line's cells, is the
+// same projection of the same stored point, so it is made once.
 struct Corners {
   explicit Corners(int points)
       : at{std::vector<FramePoint>(static_cast<std::size_t>(points)), std::vector<FramePoint>(static_cast<std::size_t>(points))},
         known{std::vector<char>(static_cast<std::size_t>(points)), std::vector<char>(static_cast<std::size_t>(points))} {}
-  std::vector<FramePoint> at[2];  // a line's posts, as many as it has
-  std::vector<char> known[2];     // false until the post is projected
+  std::vector<FramePoint> at[2];  // a line's samples, as many as it has
+  std::vector<char> known[2];     // false until the sample is projected
 };
 
-// The outline of the cell whose right edge is at post j, if it is drawn.
-CellFate draw_cell(const DrawingRecords& d, Corners& corners, int j, int step) {
+// The outline of the cell whose right edge is at post j, `stride` posts
+// wide, between the previous line and the current one, if it is drawn.
+CellFate draw_cell(const DrawingRecords& d, Corners& corners, const DrawnLine lines[2], int j, int stride) {
   const ScanLines& b = d.scan;
-  auto corner = [&](int slot, int p) {
+  auto corner = [&](int slot, int post) {
+    const int p = (post - lines[slot].first) / lines[slot].stride;
+    // Only posts both lines hold make corners.
+    assert((post - lines[slot].first) % lines[slot].stride == 0 && p >= 0 && p < lines[slot].samples);
     if (!corners.known[slot][p]) {
       corners.at[slot][p] = project_point(d.basis, d.view, d.field_half_width, b.line_x[slot][p],
                                           b.line_y[slot][p], b.line_z[slot][p]);
@@ -63,7 +69,7 @@ CellFate draw_cell(const DrawingRecords& d, Corners& corners, int j, int step) {
     return corners.at[slot][p];
   };
   // Corners 1, 2 on the previous line, 3, 4 on the current one.
-  const FramePoint c[4] = {corner(0, j - step), corner(0, j), corner(1, j - step), corner(1, j)};
+  const FramePoint c[4] = {corner(0, j - stride), corner(0, j), corner(1, j - stride), corner(1, j)};
   const CellFate fate = classify_cell(c);
   if (fate == CellFate::draw) {
     // The closed path 1-2-4-3-1, each coordinate truncated toward zero.
@@ -77,28 +83,45 @@ CellFate draw_cell(const DrawingRecords& d, Corners& corners, int j, int step) {
   return fate;
 }
 
-void draw_cells(const DrawingRecords& d) {
-  const int step = d.view.step;
-  assert(step >= 1);  // the view commands keep skip >= 0 and below 32767
-  const int lines = d.quadrant.scan_line_count;
-  const int points = d.quadrant.scan_point_count;
-  // An empty grid has no line to draw and no post to read.
-  if (lines == 0 || points == 0) return;
+// Reads the planned line's samples into a slot; past the base stride each
+// height is the highest post around its sample (level of detail, step 4).
+void fill_planned(const DrawingRecords& d, int slot, const DrawnLine& line) {
   ScanLines& b = d.scan;
-  Corners corners(points);
-  auto fill = [&](i16 slot, int line) {
-    fill_scan_line(d, slot, static_cast<i16>(line));
-  };
-  // The farthest line first,
-  fill(0, 0);
+  const ScanLineWalk walk = scan_line_walk(d.quadrant, d.map, static_cast<i16>(line.line));
+  const DetailLevels* coarse = line.stride > d.view.step ? d.detail : nullptr;
+  read_scan_posts(d, walk, {line.first, line.stride, line.samples}, {b.line_x[slot], b.line_y[slot], b.line_z[slot]},
+                  coarse);
+}
+
+void draw_cells(const DrawingRecords& d) {
+  assert(d.view.step >= 1);  // the view commands keep skip >= 0 and below 32767
+  // An empty grid has no line to draw and no post to read.
+  if (d.quadrant.scan_line_count == 0 || d.quadrant.scan_point_count == 0) return;
+  scan_line_walk(d.quadrant, d.map, 0);  // the quadrant's check, before any line is planned
+  // Every step-th line at the base stride, farthest first; on a large map
+  // the strides and the posts of the level of detail.
+  const std::vector<DrawnLine> plan = plan_drawn_lines(d.quadrant, d.map, d.view, d.field_half_width,
+                                                       d.detail != nullptr, PlanOrder::farthest_first);
+  ScanLines& b = d.scan;
+  Corners corners(d.quadrant.scan_point_count);
+  // The farthest line first, then toward the eye.
+  DrawnLine lines[2] = {plan[0], plan[0]};  // the previous and the current line as planned
+  fill_planned(d, 0, lines[0]);
   bool keep_drawing = true, nothing_drawn_yet = true;
-  // then toward the eye.
-  for (int line = step; line < lines; line += step) {
-    fill(1, line);
+  for (std::size_t k = 1; k < plan.size(); ++k) {
+    lines[1] = plan[k];
+    fill_planned(d, 1, lines[1]);
     if (!keep_drawing) break;
     keep_drawing = nothing_drawn_yet;
-    for (int j = step; j < points; j += step) {
-      const CellFate fate = draw_cell(d, corners, j, step);
+    // Cells as wide as the coarser of the two strides, on the posts both
+    // lines hold: every stride is the base one times a power of two, and a
+    // line's first post a multiple of its own stride.
+    const int stride = std::max(lines[0].stride, lines[1].stride);
+    auto last_post = [](const DrawnLine& l) { return l.first + (l.samples - 1) * l.stride; };
+    const int from = std::max(lines[0].first, lines[1].first);
+    const int to = std::min(last_post(lines[0]), last_post(lines[1]));
+    for (int j = (from + stride - 1) / stride * stride + stride; j <= to; j += stride) {
+      const CellFate fate = draw_cell(d, corners, lines, j, stride);
       if (fate == CellFate::draw) {
         keep_drawing = true;
         nothing_drawn_yet = false;
@@ -107,12 +130,14 @@ void draw_cells(const DrawingRecords& d) {
       }
     }
     // The current line becomes the previous one, however the cells ended.
-    std::copy_n(b.line_x[1], points, b.line_x[0]);
-    std::copy_n(b.line_y[1], points, b.line_y[0]);
-    std::copy_n(b.line_z[1], points, b.line_z[0]);
+    const int samples = lines[1].samples, previous_samples = lines[0].samples;
+    std::copy_n(b.line_x[1], samples, b.line_x[0]);
+    std::copy_n(b.line_y[1], samples, b.line_y[0]);
+    std::copy_n(b.line_z[1], samples, b.line_z[0]);
+    lines[0] = lines[1];
     corners.at[0].swap(corners.at[1]);
     corners.known[0].swap(corners.known[1]);
-    std::fill(corners.known[1].begin(), corners.known[1].end(), false);
+    std::fill_n(corners.known[1].begin(), previous_samples, false);
   }
 }
 }  // namespace
@@ -120,6 +145,7 @@ void draw_cells(const DrawingRecords& d) {
 void draw_terrain_direct(const DrawingRecords& d) {
   // Quadrant, basis, screen and colour; the cells, farthest first; trails and
   // the heading scale.
+  if (d.detail) build_detail_levels(*d.detail, d.map, d.arena);
   if (begin_drawing(d)) draw_cells(d);
   end_drawing(d);
 }

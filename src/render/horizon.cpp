@@ -66,8 +66,13 @@ void draw_vertical(HorizonClipper& c, PlotDevice& plot, int x, int y1, int y2, i
 void draw_general(HorizonClipper& c, PlotDevice& plot, SegmentEnd from, SegmentEnd to, i16 dmax) {
   const int x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
   // The left end and the slope, rows per column (the same either way
-  // round). Only the few segments that get this far need the division.
-  const double slope = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+  // round). Only the few segments that get this far need the division, and
+  // of those the many one column wide not even that: dividing by 1 or -1 is
+  // multiplying by it, to the bit and to the sign of a zero.
+  const int columns = x2 - x1;
+  const double slope = columns == 1 || columns == -1
+                           ? static_cast<double>(y2 - y1) * static_cast<double>(columns)
+                           : static_cast<double>(y2 - y1) / static_cast<double>(columns);
   int xb;
   if (x1 > x2) {
     c.seg_x0 = static_cast<i16>(x2), c.seg_y0 = static_cast<i16>(y2), xb = x1;

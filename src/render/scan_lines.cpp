@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/fatal.h"
 #include "render/detail_levels.h"
@@ -45,33 +46,38 @@ void read_scan_posts(const DrawingRecords& d, const ScanLineWalk& w, PostRun run
   // that i * units is the 3 * i it always was.
   const double units = m.post_spacing_m / 10.0;
   const Lanes unit_lanes = splat(units);
-  auto height = [&](int i, int k) {
-    if (coarse) return highest_around(*coarse, m, arena, i, k, stride / 2);
-    return grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
-  };
+  // 1. The heights, each read once: a coarse sample's window search costs
+  // far more than a post, and the curvature's pass needs them again.
+  const int di = w.column_per_point * stride, dk = w.row_per_point * stride;
+  const int i0 = w.column_at_0 + w.column_per_point * first, k0 = w.row_at_0 + w.row_per_point * first;
+  thread_local std::vector<i16> heights;  // each thread's own, kept from line to line
+  heights.resize(static_cast<std::size_t>(count));
+  for (int n = 0, i = i0, k = k0; n < count; ++n, i += di, k += dk)
+    heights[static_cast<std::size_t>(n)] =
+        coarse ? highest_around(*coarse, m, arena, i, k, stride / 2) : grid_get(arena, m, static_cast<i16>(i), static_cast<i16>(k));
+  const i16* h = heights.data();
   // 2. The posts, two at a time, stored as float: the height in map units
   // over 10, the position `units` a post from the grid's corner. Post n of
   // the count is the walk's post first + n * stride.
-  const int di = w.column_per_point * stride, dk = w.row_per_point * stride;
-  int i = w.column_at_0 + w.column_per_point * first, k = w.row_at_0 + w.row_per_point * first;
+  int i = i0, k = k0;
   int n = 0;
   for (; n + 1 < count; n += 2, i += 2 * di, k += 2 * dk) {
-    store_floats(div(from_ints(height(i, k), height(i + di, k + dk)), splat(10.0)), &z[n]);
+    store_floats(div(from_ints(h[n], h[n + 1]), splat(10.0)), &z[n]);
     store_floats(add(x_base, mul(from_ints(i, i + di), unit_lanes)), &x[n]);
     store_floats(add(y_base, mul(from_ints(k, k + dk), unit_lanes)), &y[n]);
   }
   // An odd post out, on its own.
   if (n < count) {
-    z[n] = to_float(height(i, k) / 10.0);
+    z[n] = to_float(h[n] / 10.0);
     x[n] = to_float(m.area_x_min + i * units);
     y[n] = to_float(m.area_y_min + k * units);
   }
   // With the Earth's curvature on, every height as the eye sees it: lowered
   // by its drop, from the post's own position.
   if (v.curvature == 0) return;
-  i = w.column_at_0 + w.column_per_point * first, k = w.row_at_0 + w.row_per_point * first;
+  i = i0, k = k0;
   for (n = 0; n < count; ++n, i += di, k += dk)
-    z[n] = to_float(seen_height(v, m.area_x_min + i * units, m.area_y_min + k * units, height(i, k) / 10.0));
+    z[n] = to_float(seen_height(v, m.area_x_min + i * units, m.area_y_min + k * units, h[n] / 10.0));
 }
 
 i16 eye_distance(const ViewGeometry& v, float x, float y, float z) {

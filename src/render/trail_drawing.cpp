@@ -22,9 +22,10 @@ void trail_error(i16& trails_present, TextSink& text) {
 
 TrailPoint project_trail_point(const MapHeader& m, const ViewBasis& basis, const ViewGeometry& v,
                                float field_half_width, TrailWords words) {
-  const i16 x = words.x, y = words.y, z = words.z;
+  const i32 x = words.x, y = words.y;
+  const i16 z = words.z;
   // The world position in internal units; the sums wrap as 32-bit sums do.
-  auto offset = [](i16 word, i32 first, i32 origin) {
+  auto offset = [](i32 word, i32 first, i32 origin) {
     const std::uint32_t sum = static_cast<std::uint32_t>(word) + static_cast<std::uint32_t>(first) -
                               static_cast<std::uint32_t>(origin);
     return static_cast<double>(static_cast<i32>(sum));
@@ -64,7 +65,7 @@ void draw_trails(const DrawingRecords& d) {
   TrailPoint p0{};
   const bool whole = walk_trail_store(
       d.arena, d.trails, [&d](i16 colour) { plot_colour(d.plot, colour); },
-      [&](i16 x, i16 y, i16 z, bool first) {
+      [&](i32 x, i32 y, i16 z, bool first) {
         const TrailPoint p1 = project_trail_point(d.map, d.basis, d.view, d.field_half_width, {x, y, z});
         // A segment with an end off the screen is left out whole.
         if (!first && on_screen(p0) && on_screen(p1)) draw_trail_segment(d.clipper, d.plot, p0, p1);

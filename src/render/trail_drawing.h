@@ -11,9 +11,9 @@
 
 // Walks the trail store from its first word, as the trail reader laid it
 // out: `colour(c)` at the start of each piece, then `point(x, y, z, first)`
-// for each of its points (store words: map units east and north of the
-// first grid column and row, height in map units). False at a word out of
-// place: the walk stops there.
+// for each of its points (map units east and north of the first grid column
+// and row, from one store word each or two in a wide store; height in map
+// units). False at a word out of place: the walk stops there.
 template <typename Colour, typename Point>
 bool walk_trail_store(const FarArena& arena, TrailStore& store, Colour colour, Point point) {
   // 1. Rewind.
@@ -35,7 +35,14 @@ bool walk_trail_store(const FarArena& arena, TrailStore& store, Colour colour, P
       const i16 y = trail_get(arena, store);
       const i16 z = trail_get(arena, store);
       if (x == 0 || y == 0 || z == 0) return false;
-      point(x, y, z, first);
+      if (!store.wide) {
+        point(i32{x}, i32{y}, z, first);
+        continue;
+      }
+      const i16 x_high = trail_get(arena, store);
+      const i16 y_high = trail_get(arena, store);
+      if (x < 3 || y < 3 || x_high < 0 || y_high < 0) return false;
+      point(wide_metres(x, x_high), wide_metres(y, y_high), z, first);
     }
   }
 }
@@ -46,10 +53,11 @@ bool walk_trail_store(const FarArena& arena, TrailStore& store, Colour colour, P
 // trail_error.
 void draw_trails(const DrawingRecords& d);
 
-// A trail point's three store words: map units east and north of the first
-// grid column and row, height in map units.
+// A trail point as the store holds it: map units east and north of the
+// first grid column and row, height in map units.
 struct TrailWords {
-  i16 x, y, z;
+  i32 x, y;
+  i16 z;
 };
 
 // Projects a trail point's store words with the view basis. A point at the

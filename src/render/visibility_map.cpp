@@ -149,7 +149,7 @@ void draw_visibility_map(const DrawingRecords& d, const HeightField& f, const Vi
       double px = 0, py = 0;
       const bool whole = walk_trail_store(
           d.arena, d.trails, [&plot](i16 colour) { plot_colour(plot, colour); },
-          [&](i16 x, i16 y, i16, bool first) {
+          [&](i32 x, i32 y, i16, bool first) {
             double qx, qy;
             map_pixel(layout, f.ny, x / f.post_spacing, y / f.post_spacing, qx, qy);
             if (!first) line(plot, px, py, qx, qy);

@@ -127,13 +127,15 @@ PointRead read_point(TrailReader& r, double& x, double& y) {
   return inside ? PointRead::inside : PointRead::outside;
 }
 
-// A point of the map area as the three store words, X and Y east and north
-// of the first grid column and row, Z the ground under it (map units).
+// A point of the map area: X and Y east and north of the first grid column
+// and row, Z the ground under it (map units), as the store words hold them
+// (X and Y saturated at 16 bits unless the store is wide).
 struct StoredPoint {
-  i16 x, y, z;
+  i32 x, y;
+  i16 z;
 };
 
-StoredPoint locate(const FarArena& arena, const MapHeader& m, double x, double y) {
+StoredPoint locate(const FarArena& arena, const MapHeader& m, double x, double y, bool wide) {
   // A grid without posts (a size that wraps to 0 at 16 bits, under an area
   // that is not empty) has no ground: the point is dropped like one below 1.
   if (m.nx <= 0 || m.ny <= 0) return {0, 0, 0};
@@ -163,6 +165,7 @@ StoredPoint locate(const FarArena& arena, const MapHeader& m, double x, double y
   z = z + ((1 - fx) * fy) * z01;
   z = z + (fx * fy) * z11;
   // 5. Position words relative to the south-west corner of the area.
+  if (wide) return {trunc32((x - m.area_x_min) * 10.0), trunc32((y - m.area_y_min) * 10.0), trunc16(z)};
   return {trunc16((x - m.area_x_min) * 10.0), trunc16((y - m.area_y_min) * 10.0), trunc16(z)};
 }
 }  // namespace
@@ -175,6 +178,7 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
   text.write("reading trail data file \n");
   store.trail_start = grid.grid_last == 0 ? arena.arena_base : grid.grid_last + 2;
   store.trail_cursor = store.trail_start;
+  store.wide = map.large;
 
   i16 trail_colour = 0;
   double x = 0, y = 0;  // the point in hand, grid plane
@@ -224,18 +228,19 @@ void read_trail_file(std::FILE* f, TrailStore& store, FarArena& arena, const Ter
         break;
       }
       case Step::keep: {
-        const StoredPoint p = locate(arena, map, x, y);
+        const StoredPoint p = locate(arena, map, x, y, store.wide);
         // 6. Points on or next to the west and south edges, and ground below
         // 1, are dropped.
         if (p.x < 1 || p.y < 1 || p.z < 1) {
           step = Step::seek;
           break;
         }
-        // An X word of 2 would read as the end of the piece: the point is
-        // moved one map unit east.
-        const i16 x_word = p.x == 2 ? i16{3} : p.x;
         const i32 x_address = store.trail_cursor;
-        if (!store_words(r, {x_word, p.y, p.z})) {
+        // An X word of 2 would read as the end of the piece: the point is
+        // moved one map unit east. A wide store's low words are never 2.
+        const bool stored = store.wide ? store_words(r, {wide_low(p.x), wide_low(p.y), p.z, wide_high(p.x), wide_high(p.y)})
+                                       : store_words(r, {static_cast<i16>(p.x == 2 ? 3 : p.x), static_cast<i16>(p.y), p.z});
+        if (!stored) {
           step = Step::finish;
           break;
         }

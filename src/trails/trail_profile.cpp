@@ -46,6 +46,13 @@ bool read_trail_profile(const FarArena& arena, TrailStore& store, const TrailInd
       ProfilePoint p;
       p.x = x;
       p.y = y;
+      if (store.wide) {
+        // The high words of a large map's store.
+        i16 x_high, y_high;
+        if (!word(x_high) || !word(y_high) || x < 3 || y < 3 || x_high < 0 || y_high < 0) return false;
+        p.x = wide_metres(x, x_high);
+        p.y = wide_metres(y, y_high);
+      }
       p.height_m = z;
       // A new piece, or a return to the map the reader noted inside a piece.
       const bool noted = next_gap < gaps.size() && gaps[next_gap] == x_address;
@@ -53,7 +60,7 @@ bool read_trail_profile(const FarArena& arena, TrailStore& store, const TrailInd
       p.after_gap = !profile.points.empty() && (first_point || noted);
       if (!profile.points.empty()) {
         const ProfilePoint& before = profile.points.back();
-        p.distance_m = before.distance_m + (p.after_gap ? 0.0 : std::hypot(x - before.x, y - before.y));
+        p.distance_m = before.distance_m + (p.after_gap ? 0.0 : std::hypot(p.x - before.x, p.y - before.y));
       }
       profile.points.push_back(p);
     }

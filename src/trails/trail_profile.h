@@ -17,7 +17,7 @@ struct MapHeader;
 struct ProfilePoint {
   double distance_m = 0;  // walked on the map from the trail's first point; a gap adds nothing
   double height_m = 0;    // the ground under the point, as the store holds it
-  i16 x = 0, y = 0;       // store words: metres east and north of the first grid column and row
+  i32 x = 0, y = 0;       // as the store holds them: metres east and north of the first grid column and row
   // The trail was off the map before it: a later piece's first point, or a
   // return to the map the index notes.
   bool after_gap = false;

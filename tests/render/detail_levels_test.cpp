@@ -75,6 +75,7 @@ TEST(DetailLevels, StridesGrowWithDistanceAndTheCostHardlyWithTheMap) {
     bool with_levels;
     int step;
     long most_points;  // sampled points of the whole drawing at most
+    PlanOrder order = PlanOrder::nearest_first;
   };
   const Case cases[] = {
       {"400 posts, levels off: every line", 400, false, 1, 400L * 400},
@@ -82,6 +83,9 @@ TEST(DetailLevels, StridesGrowWithDistanceAndTheCostHardlyWithTheMap) {
       {"3,601 posts at the base stride", 3601, true, 1, 2 * 400L * 400},
       {"16,384 posts at the base stride", 16384, true, 1, 3 * 400L * 400},
       {"3,601 posts at stride 5", 3601, true, 5, 2 * 80L * 80},
+      {"wire frame, 399 posts at stride 5, levels off", 399, false, 5, 80L * 80, PlanOrder::farthest_first},
+      {"wire frame, 3,601 posts at the base stride", 3601, true, 1, 2 * 400L * 400, PlanOrder::farthest_first},
+      {"wire frame, 16,384 posts at stride 3", 16384, true, 3, 3 * 134L * 134, PlanOrder::farthest_first},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,13 +99,16 @@ TEST(DetailLevels, StridesGrowWithDistanceAndTheCostHardlyWithTheMap) {
     v.step = static_cast<i16>(c.step);
     // 10 posts in from the south edge in the middle, looking north.
     v.view_x = v.target_x = 1.5 * (c.posts - 1), v.view_y = 30, v.target_y = 3.0 * (c.posts - 1);
-    const std::vector<DrawnLine> plan = plan_drawn_lines(q, m, v, 0.3f, c.with_levels);
+    const std::vector<DrawnLine> plan = plan_drawn_lines(q, m, v, 0.3f, c.with_levels, c.order);
     ASSERT_FALSE(plan.empty());
+    const bool nearest_first = c.order == PlanOrder::nearest_first;
     long points = 0;
-    int line_before = m.ny;
+    int line_before = nearest_first ? m.ny : -1;
     for (const DrawnLine& l : plan) {
       points += l.samples;
-      EXPECT_LT(l.line, line_before);
+      // Lines counted in steps from the edge the drawing starts at.
+      EXPECT_EQ((nearest_first ? m.ny - 1 - l.line : l.line) % c.step, 0) << l.line;
+      EXPECT_TRUE(nearest_first ? l.line < line_before : l.line > line_before) << l.line;
       line_before = l.line;
       // 2. The base stride within detail_near_posts of the eye, never a
       // stride finer than the distance asks for farther out.
@@ -118,7 +125,8 @@ TEST(DetailLevels, StridesGrowWithDistanceAndTheCostHardlyWithTheMap) {
       EXPECT_LE(l.first, std::max(middle - edge, 0)) << l.line;
       EXPECT_GE(l.first + (l.samples - 1) * l.stride, std::min(middle + edge, c.posts - 1 - l.stride)) << l.line;
     }
-    EXPECT_EQ(plan.front().line, c.posts - 1);  // from the near edge, behind the eye
+    // From the near edge, behind the eye, or from the far edge.
+    EXPECT_EQ(plan.front().line, nearest_first ? c.posts - 1 : 0);
     EXPECT_LE(points, c.most_points);
   }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "render/trail_drawing.h"
 #include "support/large_map_fixture.h"
 #include "support/session_runner.h"
 #include "terrain/earth_curvature.h"
@@ -20,16 +21,18 @@ std::string file_bytes(const std::string& path) {
   return bytes.str();
 }
 
-// A session in its own folder on the map `bytes`, named "map", without trails.
+// A session in its own folder on the map `bytes`, named "map", with the
+// trail file `trails` when one is given.
 struct MapSession {
   ScratchFolder folder;
   Session s;
-  explicit MapSession(const std::string& bytes) {
+  explicit MapSession(const std::string& bytes, const std::string& trails = "") {
     folder.write("map", bytes);
+    if (!trails.empty()) folder.write("trails", trails);
     s.folder = folder.path;
     session_start(s);
     session_feed(s, "map");
-    session_feed(s, "");
+    session_feed(s, trails.empty() ? "" : "trails");
   }
   std::string feed(const std::string& line) { return session_feed(s, line).printed; }
 };
@@ -160,6 +163,83 @@ TEST(LargeMapSession, PlacesByLongitudeAndLatitudeWithinAMetreOfTheProjection) {
     // Internal units are 10 m from the first post.
     EXPECT_NEAR(10 * session.s.view.view_x + 499000, p.easting, 1.0);
     EXPECT_NEAR(10 * session.s.view.view_y + 5094000, p.northing, 1.0);
+  }
+}
+
+TEST(LargeMapSession, WireFrameJoinsItsStridesFromEveryDirection) {
+  // 1,201 posts a side: from the centre the lines beyond 400 posts take
+  // twice the base stride, ahead of the eye and behind it. Every cell's corners must be posts both of its lines hold (the
+  // renderer asserts it), and the frame must reach the far ridges.
+  LargeMapFixture map = large_map_of(1201, 1201, [](std::uint32_t i, std::uint32_t k) {
+    return static_cast<std::int16_t>(900 + 400 * std::sin(i * 0.011) * std::cos(k * 0.013));
+  });
+  map.eye_column = map.eye_row = 600, map.target_column = 600, map.target_row = 700;
+  map.eye_height_ft = 6000;
+  MapSession session(map.bytes());
+  ASSERT_EQ(session.s.state, SessionState::command);
+  session.feed("sk 0");
+  for (const char* turn : {"", "rvl", "rvl", "rvl", "rvr", "mvf 9000", "sk 1", "rvl"}) {
+    SCOPED_TRACE(turn);
+    if (*turn) session.feed(turn);
+    session.feed("f");
+    const auto& pixels = session.s.display.pixels;
+    EXPECT_GT(pixels.size() - static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), 0)), 5000u);
+  }
+}
+
+TEST(LargeMapSession, TrailPointsFarBeyond16BitsOfMetresLandWhereTheyAre) {
+  // 79 by 112 km in zone 32, posts 1 km apart; one trail through three
+  // places whose projection the place test above gives.
+  LargeMapFixture map;
+  map.columns = 80, map.rows = 113;
+  map.spacing_m = 1000;
+  map.zone = 32;
+  map.west_easting = 499000, map.south_northing = 5094000;
+  map.target_column = 40, map.target_row = 56, map.eye_column = 40, map.eye_row = 20;
+  map.posts.assign(80 * 113, 500);
+  struct Place {
+    const char* lon_west;
+    const char* lat;
+    double east_m, north_m;  // from the first post
+  };
+  const Place places[] = {
+      {"-9000000", "47000000", 1000.0000, 111164.1102},
+      {"-9500000", "46500000", 39365.9193, 55724.7929},
+      {"-10000000", "47000000", 77025.3121, 111649.3477},
+  };
+  std::string trails = "1 4 ";
+  for (const Place& p : places) trails += std::string(p.lon_west) + " " + p.lat + " ";
+  MapSession session(map.bytes(), trails + "2 3\n");
+  ASSERT_EQ(session.s.state, SessionState::command);
+  ASSERT_EQ(session.s.trails_present, 1);
+  // The drawings' walk of the store: each point to the metre it was
+  // snapped down to.
+  std::vector<std::pair<int, int>> walked;
+  EXPECT_TRUE(walk_trail_store(session.s.arena, session.s.trails, [](i16) {},
+                               [&](i32 x, i32 y, i16 z, bool) {
+                                 walked.emplace_back(x, y);
+                                 EXPECT_EQ(z, 500);
+                               }));
+  ASSERT_EQ(walked.size(), 3u);
+  // The profile's walk: the same places back as longitude and latitude,
+  // and the distance between them.
+  session.feed("tp 1 walk.csv");
+  std::istringstream csv(session.folder.read("walk.csv"));
+  std::string line;
+  std::getline(csv, line);
+  for (std::size_t n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const Place& p = places[n];
+    EXPECT_EQ(walked[n].first, static_cast<int>(p.east_m));
+    EXPECT_EQ(walked[n].second, static_cast<int>(p.north_m));
+    ASSERT_TRUE(std::getline(csv, line));
+    double distance, height, lon, lat;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%lf", &distance, &height, &lon, &lat), 4) << line;
+    EXPECT_NEAR(lon, -std::stod(p.lon_west) / 1e6, 2e-5);
+    EXPECT_NEAR(lat, std::stod(p.lat) / 1e6, 2e-5);
+    const double walked_m = n == 0 ? 0.0 : std::hypot(places[1].east_m - places[0].east_m, places[1].north_m - places[0].north_m) +
+                                               (n == 2 ? std::hypot(places[2].east_m - places[1].east_m, places[2].north_m - places[1].north_m) : 0.0);
+    EXPECT_NEAR(distance, walked_m, 3.0);
   }
 }
 
