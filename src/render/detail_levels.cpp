@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/scan_lines.h"
 #include "render/view_quadrant.h"
 #include "terrain/terrain_grid.h"
 #include "view/view_geometry.h"

@@ -7,29 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/fatal.h"
 #include "render/detail_levels.h"
 #include "render/double_lanes.h"
 #include "render/view_quadrant.h"
 #include "terrain/terrain_grid.h"
 #include "view/view_geometry.h"
-
-ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line) {
-  const int L = line;
-  // 1. The case fixes, per point, the grid post and its plane position.
-  switch (q.view_quadrant) {
-    case 1:  // west: column L, rows upward
-      return {L, 0, 0, 1};
-    case 2:  // north: row ny-1-L, columns eastward
-      return {0, 1, m.ny - 1 - L, 0};
-    case 3:  // east: column nx-1-L, rows downward
-      return {m.nx - 1 - L, 0, m.ny - 1, -1};
-    case 4:  // south: row L, columns westward
-      return {m.nx - 1, -1, L, 0};
-    default:
-      raise_fatal(error_bad_direction, "bad dire");
-  }
-}
 
 void read_scan_posts(const DrawingRecords& d, const ScanLineWalk& w, PostRun run, const WorldPoints& out,
                      const DetailLevels* coarse) {

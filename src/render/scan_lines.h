@@ -7,6 +7,7 @@
 
 #include "base/numeric.h"
 #include "render/drawing_records.h"
+#include "render/view_quadrant.h"
 #include "terrain/large_map.h"
 #include "terrain/map_file.h"
 
@@ -39,17 +40,6 @@ struct DetailLevels;
 struct FarArena;
 struct ViewGeometry;
 struct ViewQuadrant;
-
-// Where the posts of one scan line lie: post p of the line is grid column
-// column_at_0 + column_per_point * p, row row_at_0 + row_per_point * p.
-struct ScanLineWalk {
-  int column_at_0, column_per_point, row_at_0, row_per_point;
-};
-
-// The walk of scan line `line` (0 = the grid edge farthest from the eye),
-// ordered from the viewer's left to right, for the quadrant of the current
-// view; a quadrant outside 1..4 raises fatal error 5.
-ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line);
 
 // Which posts of a walk: first, first + stride, ... (count of them).
 struct PostRun {

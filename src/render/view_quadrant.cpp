@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/fatal.h"
 #include "terrain/map_file.h"
 #include "view/view_geometry.h"
 
@@ -21,5 +22,22 @@ void choose_view_quadrant(ViewQuadrant& q, const ViewGeometry& v, const MapHeade
     q.scan_line_count = map.ny;
     q.scan_point_count = map.nx;
     q.view_quadrant = v.view_y > v.target_y ? 4 : 2;
+  }
+}
+
+ScanLineWalk scan_line_walk(const ViewQuadrant& q, const MapHeader& m, i16 line) {
+  const int L = line;
+  // 1. The case fixes, per point, the grid post and its plane position.
+  switch (q.view_quadrant) {
+    case 1:  // west: column L, rows upward
+      return {L, 0, 0, 1};
+    case 2:  // north: row ny-1-L, columns eastward
+      return {0, 1, m.ny - 1 - L, 0};
+    case 3:  // east: column nx-1-L, rows downward
+      return {m.nx - 1 - L, 0, m.ny - 1, -1};
+    case 4:  // south: row L, columns westward
+      return {m.nx - 1, -1, L, 0};
+    default:
+      raise_fatal(error_bad_direction, "bad dire");
   }
 }
