@@ -89,8 +89,19 @@ SkylineRay cast_ray(const HeightField& f, const SightPoint& eye, double azimuth,
 }
 }  // namespace
 
-SkylineProfile skyline_profile(const HeightField& f, const SightPoint& eye, double true_north, double curvature) {
+SkylineProfile skyline_profile(const HeightField& f, const SightPoint& at, double true_north, double curvature) {
   SkylineProfile p;
+  // An eye placed on the map's edge comes out of the conversions to posts a
+  // rounding error beyond it: within a millionth of a post it is on the edge.
+  SightPoint eye = at;
+  const auto onto_edge = [](double place, double last) {
+    constexpr double rounding = 1e-6;
+    if (place < 0 && place > -rounding) return 0.0;
+    if (place > last && place < last + rounding) return last;
+    return place;
+  };
+  eye.column = onto_edge(eye.column, f.nx - 1.0);
+  eye.row = onto_edge(eye.row, f.ny - 1.0);
   if (f.nx < 2 || f.ny < 2 || !on_map(f, eye.column, eye.row) || !std::isfinite(eye.height) ||
       !std::isfinite(true_north))
     return p;

@@ -120,6 +120,12 @@ TEST(SkylineProfile, NoProfileWithoutAnEyeOnTheMap) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(skyline_profile(c.field, c.eye, 0, 0).rays.empty());
   }
+  // An eye a rounding error off the edge, as the conversions to posts leave
+  // an eye placed on it, stands on the edge.
+  for (const SightPoint& eye : {SightPoint{2, -3e-11, 100}, SightPoint{4 + 1e-9, 2, 100}}) {
+    SCOPED_TRACE(std::to_string(eye.column) + " " + std::to_string(eye.row));
+    EXPECT_EQ(skyline_profile(f, eye, 0, 0).rays.size(), static_cast<std::size_t>(skyline_azimuths));
+  }
   // On the last post, looking outward, nothing lies ahead.
   const SkylineProfile corner = skyline_profile(f, {4, 4, 100}, 0, 0);
   ASSERT_FALSE(corner.rays.empty());
