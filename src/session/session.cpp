@@ -78,9 +78,11 @@ void take_map_name(Session& s, std::string_view line) {
     throw StartFailed{1};
   }
   // A large map is told by its first bytes and checked whole before psout
-  // is touched: a faulty one ends the run with its reader's message.
+  // is touched: a faulty one ends the run with its reader's message. It is
+  // mapped from the file already open, the one the checks above were made
+  // on, not opened again by its name.
   if (begins_as_large_map(s.map_file.get())) {
-    const std::string problem = open_large_map(session_path(s, s.map_file_name), s.large_map, s.map_file_name);
+    const std::string problem = map_large_map(fileno(s.map_file.get()), s.large_map, s.map_file_name);
     if (!problem.empty()) {
       console_printf(s, "%s\n", problem.c_str());
       throw StartFailed{1};

@@ -140,18 +140,11 @@ LargeMap::~LargeMap() {
   if (mapping) munmap(mapping, mapped_bytes);
 }
 
-std::string open_large_map(const std::string& path, LargeMap& map, const std::string& name) {
+std::string map_large_map(int fd, LargeMap& map, const std::string& name) {
   map = LargeMap{};
   const std::string file = "large map '" + name + "'";
-  // Not blocking: a FIFO opened here is refused below instead of waiting
-  // for a writer.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return "cannot open " + file + ": " + std::strerror(errno);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return file + " is not a regular file";
-  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return file + " is not a regular file";
   unsigned char head[large_map_header_bytes];
   std::size_t got = 0;
   while (got < sizeof head) {
@@ -170,11 +163,21 @@ std::string open_large_map(const std::string& path, LargeMap& map, const std::st
     mapping = mmap(nullptr, static_cast<std::size_t>(file_bytes), PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapping == MAP_FAILED) problem = "cannot map " + file + ": " + std::strerror(errno);
   }
-  close(fd);
   if (!problem.empty()) return problem;
   map.header = header;
   map.mapping = mapping;
   map.mapped_bytes = static_cast<std::size_t>(file_bytes);
   map.posts = static_cast<const unsigned char*>(mapping) + header.header_bytes;
   return "";
+}
+
+std::string open_large_map(const std::string& path, LargeMap& map, const std::string& name) {
+  map = LargeMap{};
+  // Not blocking: a FIFO opened here is refused by map_large_map instead of
+  // waiting for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "cannot open large map '" + name + "': " + std::strerror(errno);
+  const std::string problem = map_large_map(fd, map, name);
+  close(fd);
+  return problem;
 }

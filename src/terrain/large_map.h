@@ -68,6 +68,11 @@ struct LargeMap {
   ~LargeMap();
 };
 
+// Maps the file open on fd, checking its header: "" or the message, which
+// names the file as `name`; on a message the map is left closed. The mapping
+// outlives fd, which stays the caller's to close.
+std::string map_large_map(int fd, LargeMap& map, const std::string& name);
+
 // Opens and maps the file, checking its header. Returns "" or the message,
 // which names the file as `name` (the path itself unless given); on a
 // message the map is left closed. A FIFO or a device is refused before it
