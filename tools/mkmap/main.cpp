@@ -92,6 +92,16 @@ std::string east_north(double lon, double lat) {
   return text;
 }
 
+// The map's corners (longitudes east-positive), both as GIS write them and
+// as the viewer takes them.
+void print_corners(double sw_lon, double sw_lat, double ne_lon, double ne_lat) {
+  std::printf("corners: southwest %s, northeast %s\n", east_north(sw_lon, sw_lat).c_str(),
+              east_north(ne_lon, ne_lat).c_str());
+  std::printf("as the viewer takes them, longitude positive west: southwest %.4f %.4f, "
+              "northeast %.4f %.4f\n",
+              -sw_lon, sw_lat, -ne_lon, ne_lat);
+}
+
 // The large map's command line: the options anywhere, then the rasters and
 // the file to write.
 bool parse_large(int argc, char** argv, LargeMapRequest& rq, std::string& map_path, bool& force) {
@@ -160,11 +170,7 @@ int make_large(int argc, char** argv) {
               map_path.c_str(), h.columns, h.rows, h.spacing_m, h.zone, h.southern ? "S" : "N",
               h.west_easting, h.west_easting + static_cast<long long>(h.spacing_m) * (h.columns - 1),
               h.south_northing, h.south_northing + static_cast<long long>(h.spacing_m) * (h.rows - 1));
-  std::printf("corners: southwest %s, northeast %s\n", east_north(made.sw_lon, made.sw_lat).c_str(),
-              east_north(made.ne_lon, made.ne_lat).c_str());
-  std::printf("as the viewer takes them, longitude positive west: southwest %.4f %.4f, "
-              "northeast %.4f %.4f\n",
-              -made.sw_lon, made.sw_lat, -made.ne_lon, made.ne_lat);
+  print_corners(made.sw_lon, made.sw_lat, made.ne_lon, made.ne_lat);
   if (made.metres_per_z_unit != 1)
     std::printf("heights in '%s', converted to metres\n", made.z_unit.c_str());
   std::printf("posts set to 0 (no data, sea): %lld", made.zero_posts);
@@ -203,11 +209,7 @@ int main(int argc, char** argv) {
   std::printf("%s: %d x %d posts in UTM zone %d%s, x %d..%d, y %d..%d\n", map_path.c_str(), h.nx,
               h.ny, made.utm_zone, made.southern ? "S" : "N", h.x_first, h.x_last, h.y_first,
               h.y_last);
-  std::printf("corners: southwest %s, northeast %s\n", east_north(made.sw_lon, made.sw_lat).c_str(),
-              east_north(made.ne_lon, made.ne_lat).c_str());
-  std::printf("as the viewer takes them, longitude positive west: southwest %.4f %.4f, "
-              "northeast %.4f %.4f\n",
-              -made.sw_lon, made.sw_lat, -made.ne_lon, made.ne_lat);
+  print_corners(made.sw_lon, made.sw_lat, made.ne_lon, made.ne_lat);
   std::printf("origins: longitude %.2f (west positive), latitude %.2f\n", h.lon_origin,
               h.lat_origin);
   if (made.metres_per_z_unit != 1)
