@@ -14,8 +14,6 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 #include "base/cores.h"
 
@@ -116,17 +114,7 @@ SkylineProfile skyline_profile(const HeightField& f, const SightPoint& at, doubl
       }
     }
   };
-  std::vector<std::thread> helpers;
-  const int cores = std::min(usable_cores(), skyline_azimuths / batch);
-  for (int k = 1; k < cores; ++k) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // the others, and this thread, take its share
-    }
-  }
-  work();
-  for (std::thread& t : helpers) t.join();
+  run_on_cores(skyline_azimuths / batch, work);
   return p;
 }
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "base/cores.h"
 
@@ -161,11 +160,7 @@ void share_rows(const HeightField& f, const SightPoint& eye, const Walker& walke
       }
     }
   };
-  const unsigned cores = static_cast<unsigned>(usable_cores());
-  std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < std::min(cores, static_cast<unsigned>(f.ny)); ++k) helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers) t.join();
+  run_on_cores(f.ny, work);
 }
 }  // namespace
 

@@ -17,7 +17,6 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include "base/cores.h"
 
@@ -198,11 +197,7 @@ void sweep_all(const Sweep& sweep) {
       for (long long m = first; m <= last; ++m) sweep.walk(x, static_cast<int>(m));
     }
   };
-  const unsigned cores = static_cast<unsigned>(usable_cores());
-  std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < cores; ++k) helpers.emplace_back(work);
-  work();
-  for (std::thread& t : helpers) t.join();
+  run_on_cores(usable_cores(), work);
 }
 
 bool far_from_map(const HeightField& f, const SightPoint& eye) {
