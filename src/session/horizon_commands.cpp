@@ -98,15 +98,6 @@ bool ends_with(const std::string& text, const std::string& end) {
 constexpr const char* csv_header = "azimuth_deg,elevation_deg,distance_m,longitude_deg,latitude_deg,edge\n";
 constexpr const char* landscape_start = "[landscape]\nname = ridgeview skyline ";
 
-// The first bytes of a file, up to `count`.
-std::string file_start(const std::string& path, std::size_t count) {
-  const File file(std::fopen(path.c_str(), "rb"));
-  std::string start(count, '\0');
-  if (!file) return "";
-  start.resize(std::fread(&start[0], 1, count, file.get()));
-  return start;
-}
-
 // The files "hz" wrote before, known again by their first bytes; only those
 // are replaced.
 bool is_written_csv(const std::string& path) {
@@ -116,8 +107,8 @@ bool is_written_landscape(const std::string& path) {
   return file_start(path, std::strlen(landscape_start)) == landscape_start;
 }
 bool is_written_horizon_list(const std::string& path) {
-  return file_start(path, 4) == "0.0 " && file_start(path, 1 << 16).find_first_not_of("0123456789.- \n") ==
-                                              std::string::npos;
+  const std::string start = file_start(path, 1 << 16);
+  return start.compare(0, 4, "0.0 ") == 0 && start.find_first_not_of("0123456789.- \n") == std::string::npos;
 }
 
 // Whether an output of "hz" may be written at `path` (typed as `name`):

@@ -92,11 +92,8 @@ void write_profile_csv(Session& s, int number, const TrailProfile& profile, cons
 
 // A profile this viewer wrote: its first line is the CSV's header.
 bool is_written_profile(const std::string& path) {
-  const File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
   const std::string header = profile_csv_header;
-  std::string start(header.size(), '\0');
-  return std::fread(&start[0], 1, start.size(), file.get()) == start.size() && start == header;
+  return file_start(path, header.size()) == header;
 }
 
 // The CSV's name from the typed line at `from`, as wv takes its own; false

@@ -138,6 +138,14 @@ std::string typed_file_name(const Session& s, std::size_t from, std::string& ref
   return refusal.empty() ? name : "";
 }
 
+std::string file_start(const std::string& path, std::size_t count) {
+  const File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return "";
+  std::string start(count, '\0');
+  start.resize(std::fread(&start[0], 1, count, file.get()));
+  return start;
+}
+
 std::string output_refusal(const std::string& path, std::initializer_list<std::FILE*> open_files,
                            const char* kind, bool (*is_ours)(const std::string& path)) {
   struct stat info;

@@ -51,6 +51,10 @@ bool still_named(const std::string& path, std::FILE* open_file);
 // `refusal` empty when no name was typed.
 std::string typed_file_name(const Session& s, std::size_t from, std::string& refusal);
 
+// The first bytes of the file at path, up to `count` ("" when it cannot be
+// read): what an output's recogniser (output_refusal's is_ours) looks at.
+std::string file_start(const std::string& path, std::size_t count);
+
 // Whether a file written whole (made beside its name and renamed onto it)
 // may take the name `path`: "" when it may, else why not, for the message.
 // A free name may be taken; a taken one only by a regular file, not one of
