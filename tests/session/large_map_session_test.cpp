@@ -72,6 +72,17 @@ std::string scaled_large_map(const std::string& at_30, int factor) {
   return scaled;
 }
 
+// The eye and target of `from`, every coordinate times `factor`, on a map
+// scaled_large_map made `factor` times as big. The status display, which
+// snaps the ground under the target to whole metres, is undone for it.
+void scaled_place(Session& to, const Session& from, int factor) {
+  to.view.view_x = factor * from.view.view_x, to.view.view_y = factor * from.view.view_y;
+  to.view.view_z = factor * from.view.view_z;
+  to.view.target_x = factor * from.view.target_x, to.view.target_y = factor * from.view.target_y;
+  session_feed(to, "sh");
+  to.view.target_z = factor * from.view.target_z;
+}
+
 // The eye and target of `from` in the grid plane; the degrees of each map's
 // own conversion are left as they are. The status display then takes the
 // ground under the target.
@@ -121,12 +132,8 @@ TEST(LargeMapSession, TwiceTheSpacingUnderTwiceTheHeightsDrawsTheSamePicture) {
   for (const char* line : {"svz 3500", "rvl", "sk 0", "mvr 2000"}) {
     SCOPED_TRACE(line);
     near.feed(line);
-    far.s.view.view_x = 2 * near.s.view.view_x, far.s.view.view_y = 2 * near.s.view.view_y;
-    far.s.view.view_z = 2 * near.s.view.view_z;
-    far.s.view.target_x = 2 * near.s.view.target_x, far.s.view.target_y = 2 * near.s.view.target_y;
+    scaled_place(far.s, near.s, 2);
     far.s.view.step = near.s.view.step, far.s.view.skip = near.s.view.skip;
-    far.feed("sh");
-    far.s.view.target_z = 2 * near.s.view.target_z;
     near.feed("v");
     far.feed("v");
     EXPECT_GT(std::count(near.s.display.pixels.begin(), near.s.display.pixels.end(), 7), 1000);
@@ -268,10 +275,7 @@ TEST(LargeMapSession, ThriceTheSpacingUnderThriceTheHeightsSeesTheSamePosts) {
   ASSERT_EQ(far.s.map.post_spacing_m, 90);
   for (MapSession* session : {&near, &far}) session->feed("cr 1");
   near.feed("svz 2500");
-  far.s.view.view_x = 3 * near.s.view.view_x, far.s.view.view_y = 3 * near.s.view.view_y;
-  far.s.view.view_z = 3 * near.s.view.view_z;
-  far.s.view.target_x = 3 * near.s.view.target_x, far.s.view.target_y = 3 * near.s.view.target_y;
-  far.feed("sh");
+  scaled_place(far.s, near.s, 3);
   const auto seen = [](const std::string& printed) { return printed.substr(0, printed.find(", UTM")); };
   const std::string near_seen = seen(near.feed("wv seen.tif")), far_seen = seen(far.feed("wv seen.tif"));
   EXPECT_NE(near_seen.find("% of the map seen"), std::string::npos) << near_seen;
