@@ -124,9 +124,17 @@ std::vector<DrawnLine> plan_drawn_lines(const ViewQuadrant& q, const MapHeader& 
     const int line = line_at(offset);
     // 2. The stride for the line's distance from the eye, in posts: the
     // base while nearer than detail_near_posts, doubled with each doubling
-    // beyond. A coarser stride begins only on a line whose offset
-    // it divides, so the coarse lines fall on the finer ones' grid.
-    const double distance = std::fabs(line - eye);
+    // beyond. The distance is taken along the line of sight, where the
+    // line crosses it: looking along the diagonal, a line 100 posts from
+    // the eye's is 141 posts off. The sight's share across the lines is
+    // at least cos 45 degrees, the lines being those the sight crosses
+    // most squarely; a sight straight up or down counts the lines' own
+    // offset. A coarser stride begins only on a line whose offset it
+    // divides, so the coarse lines fall on the finer ones' grid.
+    const ScanLineWalk w = scan_line_walk(q, m, static_cast<i16>(line));
+    const double dx = w.column_per_point * units, dy = w.row_per_point * units;
+    const double across = length > 0 ? std::fabs(dx * fy - dy * fx) / std::hypot(dx, dy) : 1.0;
+    const double distance = std::fabs(line - eye) / std::max(across, std::sqrt(0.5));
     int wanted = step;
     for (double reach = detail_near_posts; distance >= reach && wanted < step * detail_most_factor && wanted < points;
          reach *= 2)
@@ -134,9 +142,7 @@ std::vector<DrawnLine> plan_drawn_lines(const ViewQuadrant& q, const MapHeader& 
     if (wanted < stride || offset % wanted == 0) stride = wanted;
     // 3. The posts of the line within the wedge |right| <= slope * forward
     // around the line of sight: two linear bounds on the post's number p.
-    const ScanLineWalk w = scan_line_walk(q, m, static_cast<i16>(line));
     const double x0 = m.area_x_min + w.column_at_0 * units - v.view_x, y0 = m.area_y_min + w.row_at_0 * units - v.view_y;
-    const double dx = w.column_per_point * units, dy = w.row_per_point * units;
     const double f0 = x0 * fx + y0 * fy, f1 = dx * fx + dy * fy;
     const double r0 = x0 * fy - y0 * fx, r1 = dx * fy - dy * fx;
     double lo = 0, hi = points - 1;

@@ -15,9 +15,10 @@ struct ViewGeometry;
 struct ViewQuadrant;
 
 // Lines nearer the eye than this many posts keep the base stride; beyond,
-// the stride doubles with every doubling of the distance (step 2). A map
-// data file's grid is no farther across, and is drawn without levels anyway.
-constexpr int detail_near_posts = 400;
+// the stride doubles with every doubling of the distance (step 2). At skip
+// 0 lines this far off are already well under a pixel apart on the screen.
+// Maps no wider than a map data file's grid are drawn without levels.
+constexpr int detail_near_posts = 256;
 // The coarsest stride is the base stride times this.
 constexpr int detail_most_factor = 256;
 

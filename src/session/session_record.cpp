@@ -24,9 +24,10 @@ void console_printf(Session& s, const char* format, ...) {
 DrawingRecords drawing_records(Session& s) {
   DrawingRecords records{s.map,     s.arena,  s.view,           s.field_half_width, s.quadrant, s.basis, s.scan,
                          s.clipper, s.trails, s.trails_present, s.plot,             s.text};
-  // Far terrain at coarser strides on a large map; a map data file's
-  // drawings take every line at the base stride.
-  if (s.map.large) records.detail = &s.detail;
+  // Far terrain at coarser strides on a large map wider than a map data
+  // file's grid; a map data file's drawings, and those of a large map no
+  // wider (which cost no more), take every line at the base stride.
+  if (s.map.large && (s.map.nx > max_grid_posts || s.map.ny > max_grid_posts)) records.detail = &s.detail;
   return records;
 }
 

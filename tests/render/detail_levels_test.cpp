@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "render/detail_levels.h"
@@ -76,16 +77,28 @@ TEST(DetailLevels, StridesGrowWithDistanceAndTheCostHardlyWithTheMap) {
     int step;
     long most_points;  // sampled points of the whole drawing at most
     PlanOrder order = PlanOrder::nearest_first;
+    double east = 0;   // the sight's eastward share per post northward
+  };
+  // The budget of a drawing with levels: a few squares of the posts within
+  // detail_near_posts, at the stride, whatever the map's size.
+  auto near_squares = [](long squares, int step) {
+    const long near = detail_near_posts / step;
+    return squares * near * near;
   };
   const Case cases[] = {
       {"400 posts, levels off: every line", 400, false, 1, 400L * 400},
-      {"400 posts from inside: no level reached", 400, true, 1, 400L * 400},
-      {"3,601 posts at the base stride", 3601, true, 1, 2 * 400L * 400},
-      {"16,384 posts at the base stride", 16384, true, 1, 3 * 400L * 400},
-      {"3,601 posts at stride 5", 3601, true, 5, 2 * 80L * 80},
+      {"400 posts from inside", 400, true, 1, near_squares(1, 1)},
+      {"3,601 posts at the base stride", 3601, true, 1, near_squares(2, 1)},
+      {"16,384 posts at the base stride", 16384, true, 1, near_squares(3, 1)},
+      {"3,601 posts at stride 5", 3601, true, 5, near_squares(2, 5)},
       {"wire frame, 399 posts at stride 5, levels off", 399, false, 5, 80L * 80, PlanOrder::farthest_first},
-      {"wire frame, 3,601 posts at the base stride", 3601, true, 1, 2 * 400L * 400, PlanOrder::farthest_first},
-      {"wire frame, 16,384 posts at stride 3", 16384, true, 3, 3 * 134L * 134, PlanOrder::farthest_first},
+      {"wire frame, 3,601 posts at the base stride", 3601, true, 1, near_squares(2, 1), PlanOrder::farthest_first},
+      {"wire frame, 16,384 posts at stride 3", 16384, true, 3, near_squares(3, 3), PlanOrder::farthest_first},
+      // Along the diagonal a line is farther off than its offset: no more
+      // than looking north.
+      {"3,601 posts looking north-east", 3601, true, 1, near_squares(2, 1), PlanOrder::nearest_first, 0.99},
+      {"wire frame, 16,384 posts looking north-east", 16384, true, 3, near_squares(3, 3), PlanOrder::farthest_first,
+       0.99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,8 +110,10 @@ TEST(DetailLevels, StridesGrowWithDistanceAndTheCostHardlyWithTheMap) {
     q.scan_line_count = q.scan_point_count = m.ny;
     ViewGeometry v;
     v.step = static_cast<i16>(c.step);
-    // 10 posts in from the south edge in the middle, looking north.
-    v.view_x = v.target_x = 1.5 * (c.posts - 1), v.view_y = 30, v.target_y = 3.0 * (c.posts - 1);
+    // 10 posts in from the south edge in the middle, looking north (or north-east).
+    v.view_x = 1.5 * (c.posts - 1), v.view_y = 30, v.target_y = 3.0 * (c.posts - 1);
+    v.target_x = v.view_x + c.east * (v.target_y - v.view_y);
+    const double sight_per_line = std::hypot(1.0, c.east);  // posts along the sight per line
     const std::vector<DrawnLine> plan = plan_drawn_lines(q, m, v, 0.3f, c.with_levels, c.order);
     ASSERT_FALSE(plan.empty());
     const bool nearest_first = c.order == PlanOrder::nearest_first;
@@ -110,18 +125,22 @@ TEST(DetailLevels, StridesGrowWithDistanceAndTheCostHardlyWithTheMap) {
       EXPECT_EQ((nearest_first ? m.ny - 1 - l.line : l.line) % c.step, 0) << l.line;
       EXPECT_TRUE(nearest_first ? l.line < line_before : l.line > line_before) << l.line;
       line_before = l.line;
-      // 2. The base stride within detail_near_posts of the eye, never a
-      // stride finer than the distance asks for farther out.
-      const int distance = std::abs(l.line - (m.ny - 1 - 10));
+      // 2. The base stride within detail_near_posts of the eye along the
+      // sight, never a stride coarser than the distance asks for.
+      const int offset = std::abs(l.line - (m.ny - 1 - 10));
+      const double distance = offset * sight_per_line;
       if (!c.with_levels || distance < detail_near_posts) {
         EXPECT_EQ(l.stride, c.step) << l.line;
       }
-      EXPECT_LE(l.stride, std::max(c.step, c.step * 2 * distance / detail_near_posts)) << l.line;
+      EXPECT_LE(l.stride, std::max(c.step, static_cast<int>(c.step * 2 * distance / detail_near_posts))) << l.line;
       EXPECT_EQ(l.first % l.stride, 0);
       // Ahead of the eye, the line of sight's own post and the screen's
-      // edges at this distance (0.3 of it either side) are among the posts taken.
+      // edges at this distance (0.3 of it either side) are among the posts
+      // taken, where they are on the map.
       if (l.line > c.posts - 1 - 10) continue;
-      const int middle = (c.posts - 1) / 2, edge = static_cast<int>(0.3 * distance) + 1;
+      const int middle = (c.posts - 1) / 2 + static_cast<int>(c.east * offset);
+      const int edge = static_cast<int>(0.3 * offset) + 1;
+      if (middle - edge >= c.posts) continue;
       EXPECT_LE(l.first, std::max(middle - edge, 0)) << l.line;
       EXPECT_GE(l.first + (l.samples - 1) * l.stride, std::min(middle + edge, c.posts - 1 - l.stride)) << l.line;
     }

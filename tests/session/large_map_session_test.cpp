@@ -57,6 +57,28 @@ std::string example_as_large_map(const std::string& example) {
   return large.bytes();
 }
 
+// The example's posts as a large map one post wider than a map data file
+// can be, so that it is drawn with levels: the posts beyond the example's
+// east edge stand at `pad_height` metres.
+std::string padded_example_as_large_map(const std::string& example, std::int16_t pad_height) {
+  const std::string plain = example_as_large_map(example);
+  LargeMapFixture large;
+  large.columns = 401, large.rows = 400;
+  large.zone = 16;
+  large.west_easting = 744660;
+  large.south_northing = 4011540;
+  large.target_column = large.target_row = 200;
+  large.eye_column = 200, large.eye_row = 100;
+  large.posts.assign(401 * 400, pad_height);
+  for (std::size_t column = 0; column < 400; ++column)
+    for (std::size_t row = 0; row < 400; ++row) {
+      const std::size_t p = 56 + 2 * (column * 400 + row);
+      const auto lo = static_cast<unsigned char>(plain[p]), hi = static_cast<unsigned char>(plain[p + 1]);
+      large.posts[column * 400 + row] = static_cast<std::int16_t>(lo | (hi << 8));
+    }
+  return large.bytes();
+}
+
 // A large map of 30 m (`at_30`, as example_as_large_map makes it) with its
 // spacing and every post times `factor`: the same shapes, `factor` times as
 // big.
@@ -115,6 +137,35 @@ TEST(LargeMapSession, DrawsTheSameLinesAsAMapDataFileOfTheSamePosts) {
   const std::string pages = small.folder.read("psout");
   EXPECT_GT(pages.size(), 100000u);
   EXPECT_TRUE(large.folder.read("psout") == pages);
+}
+
+// Drawn with levels, a map whose lines in view all lie nearer the eye than
+// the levels begin gives the same lines as the map data file: the lines
+// are cut to the field of view without losing any segment the screen shows,
+// and the posts beyond the example's east edge, off to the side, leave no
+// line.
+TEST(LargeMapSession, DrawnWithLevelsGivesTheSameLinesWithinTheBaseStride) {
+  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  MapSession small(example), large(padded_example_as_large_map(example, 3000));
+  ASSERT_EQ(large.s.state, SessionState::command);
+  large.feed("cr 1");
+  // From the middle of the map looking north: every line ahead is within
+  // 200 posts of the eye, the padding 200 posts beside it.
+  const double units = small.s.map.post_spacing_m / 10.0;
+  small.s.view.view_x = small.s.view.target_x = small.s.map.area_x_min + 200 * units;
+  small.s.view.view_y = small.s.map.area_y_min + 200 * units;
+  small.s.view.target_y = small.s.map.area_y_min + 340 * units;
+  session_feed(small.s, "sh");
+  same_place(large.s, small.s);
+  for (const std::string& line : {"v", "f", "sk 0", "v", "f", "rtl", "v", "f", "rtr", "rtr", "v", "sk 2", "f"}) {
+    SCOPED_TRACE(line);
+    small.feed(line);
+    large.feed(line);
+    EXPECT_EQ(large.s.display.pixels, small.s.display.pixels);
+    small.feed("ps");
+    large.feed("ps");
+  }
+  EXPECT_TRUE(large.folder.read("psout") == small.folder.read("psout"));
 }
 
 TEST(LargeMapSession, TwiceTheSpacingUnderTwiceTheHeightsDrawsTheSamePicture) {
