@@ -16,8 +16,8 @@ struct ViewQuadrant;
 
 // Lines nearer the eye than this many posts keep the base stride; beyond,
 // the stride doubles with every doubling of the distance (step 2). At skip
-// 0 lines this far off are already well under a pixel apart on the screen.
-// Maps no wider than a map data file's grid are drawn without levels.
+// 0 lines this far off are a pixel apart or less on the screen. Maps no
+// wider than a map data file's grid are drawn without levels.
 constexpr int detail_near_posts = 256;
 // The coarsest stride is the base stride times this.
 constexpr int detail_most_factor = 256;
