@@ -113,6 +113,21 @@ void same_place(Session& to, const Session& from) {
   to.view.target_x = from.view.target_x, to.view.target_y = from.view.target_y;
   session_feed(to, "sh");
 }
+// Feeds each line to both sessions, then "ps": the pictures after each and
+// the pages of psout must match to the byte.
+void expect_same_drawings(MapSession& small, MapSession& large, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    small.feed(line);
+    large.feed(line);
+    EXPECT_EQ(large.s.display.pixels, small.s.display.pixels);
+    small.feed("ps");
+    large.feed("ps");
+  }
+  const std::string pages = small.folder.read("psout");
+  EXPECT_GT(pages.size(), 100000u);
+  EXPECT_TRUE(large.folder.read("psout") == pages);
+}
 }  // namespace
 
 TEST(LargeMapSession, DrawsTheSameLinesAsAMapDataFileOfTheSamePosts) {
@@ -124,19 +139,8 @@ TEST(LargeMapSession, DrawsTheSameLinesAsAMapDataFileOfTheSamePosts) {
   same_place(large.s, small.s);
   // Both drawings at the start's stride and at every post, from the first
   // view, turned round, and moved: each page must match to the byte.
-  const std::vector<std::string> views = {"v",   "f",   "sk 0", "v",   "f",   "rvl", "rvl", "v",
-                                          "rtr", "rtr", "v",    "f",   "mvf 3000", "v", "sk 2", "f"};
-  for (const std::string& line : views) {
-    SCOPED_TRACE(line);
-    small.feed(line);
-    large.feed(line);
-    EXPECT_EQ(large.s.display.pixels, small.s.display.pixels);
-    small.feed("ps");
-    large.feed("ps");
-  }
-  const std::string pages = small.folder.read("psout");
-  EXPECT_GT(pages.size(), 100000u);
-  EXPECT_TRUE(large.folder.read("psout") == pages);
+  expect_same_drawings(small, large, {"v", "f", "sk 0", "v", "f", "rvl", "rvl", "v", "rtr", "rtr", "v", "f",
+                                      "mvf 3000", "v", "sk 2", "f"});
 }
 
 // Drawn with levels, a map whose lines in view all lie nearer the eye than
@@ -157,15 +161,7 @@ TEST(LargeMapSession, DrawnWithLevelsGivesTheSameLinesWithinTheBaseStride) {
   small.s.view.target_y = small.s.map.area_y_min + 340 * units;
   session_feed(small.s, "sh");
   same_place(large.s, small.s);
-  for (const std::string& line : {"v", "f", "sk 0", "v", "f", "rtl", "v", "f", "rtr", "rtr", "v", "sk 2", "f"}) {
-    SCOPED_TRACE(line);
-    small.feed(line);
-    large.feed(line);
-    EXPECT_EQ(large.s.display.pixels, small.s.display.pixels);
-    small.feed("ps");
-    large.feed("ps");
-  }
-  EXPECT_TRUE(large.folder.read("psout") == small.folder.read("psout"));
+  expect_same_drawings(small, large, {"v", "f", "sk 0", "v", "f", "rtl", "v", "f", "rtr", "rtr", "v", "sk 2", "f"});
 }
 
 TEST(LargeMapSession, TwiceTheSpacingUnderTwiceTheHeightsDrawsTheSamePicture) {
