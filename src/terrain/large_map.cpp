@@ -13,6 +13,8 @@
 #include <limits>
 #include <utility>
 
+#include "terrain/mapping_guard.h"
+
 namespace {
 std::uint64_t get_le(const unsigned char* in, int size) {
   std::uint64_t value = 0;
@@ -123,11 +125,19 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
   return "";
 }
 
+namespace {
+void unmap(LargeMap& map) {
+  if (!map.mapping) return;
+  unguard_mapping(map.mapping);
+  munmap(map.mapping, map.mapped_bytes);
+}
+}  // namespace
+
 LargeMap::LargeMap(LargeMap&& other) noexcept { *this = std::move(other); }
 
 LargeMap& LargeMap::operator=(LargeMap&& other) noexcept {
   if (this != &other) {
-    if (mapping) munmap(mapping, mapped_bytes);
+    unmap(*this);
     header = other.header;
     posts = std::exchange(other.posts, nullptr);
     mapping = std::exchange(other.mapping, nullptr);
@@ -136,9 +146,7 @@ LargeMap& LargeMap::operator=(LargeMap&& other) noexcept {
   return *this;
 }
 
-LargeMap::~LargeMap() {
-  if (mapping) munmap(mapping, mapped_bytes);
-}
+LargeMap::~LargeMap() { unmap(*this); }
 
 std::string map_large_map(int fd, LargeMap& map, const std::string& name) {
   map = LargeMap{};
@@ -164,11 +172,20 @@ std::string map_large_map(int fd, LargeMap& map, const std::string& name) {
     if (mapping == MAP_FAILED) problem = "cannot map " + file + ": " + std::strerror(errno);
   }
   if (!problem.empty()) return problem;
+  guard_mapping(mapping, static_cast<std::size_t>(file_bytes));
   map.header = header;
   map.mapping = mapping;
   map.mapped_bytes = static_cast<std::size_t>(file_bytes);
   map.posts = static_cast<const unsigned char*>(mapping) + header.header_bytes;
   return "";
+}
+
+std::string large_map_shortened(const LargeMap& map, std::uint64_t file_bytes_now, const std::string& name) {
+  if (!map.mapping || (file_bytes_now >= map.mapped_bytes && !mapping_lost_file(map.mapping))) return "";
+  const LargeMapHeader& h = map.header;
+  return "large map '" + name + "' was shortened while open: " + thousands(static_cast<long long>(file_bytes_now)) +
+         " bytes, where its header and its " + thousands(h.columns) + " x " + thousands(h.rows) + " posts take " +
+         thousands(static_cast<long long>(map.mapped_bytes));
 }
 
 std::string open_large_map(const std::string& path, LargeMap& map, const std::string& name) {

@@ -9,6 +9,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -257,4 +259,66 @@ TEST(OpenLargeMap, OpeningReadsOnlyTheHeader) {
   const std::size_t after_one = resident();
   EXPECT_GE(after_one, 1u);
   EXPECT_LT(after_one, pages / 2) << "of " << pages;
+}
+
+// A map another program shortens while it is mapped: posts past the new end
+// read 0 instead of ending the process with a bus error, and the map says
+// it was shortened, from its length now or from such a read. A map that
+// grows keeps its posts. Each case reads its posts in order.
+TEST(OpenLargeMap, AFileShortenedWhileMappedReadsZerosAndSaysSo) {
+  // 64 x 256 posts: 32 KiB, eight pages and more.
+  const auto height = [](std::uint32_t i, std::uint32_t k) { return static_cast<std::int16_t>(1 + (i * 256 + k) % 1000); };
+  const LargeMapFixture m = large_map_of(64, 256, height);
+  const std::uint64_t whole = m.bytes().size();
+  struct Post {
+    i32 column, row;
+    bool lost;  // past the new end: reads 0
+  };
+  const struct {
+    const char* name;
+    std::uint64_t length;  // the file's length once changed
+    std::vector<Post> reads;
+    const char* message;   // "" when the map still holds
+  } cases[] = {
+      {"grown by two pages", whole + 8192, {{63, 255, false}, {0, 0, false}}, ""},
+      {"cut to its header", 56, {{63, 255, true}, {32, 0, true}, {0, 0, true}},
+       "large map 'big.lmap' was shortened while open: 56 bytes, where its header and its 64 x 256 posts take 32,824"},
+      {"cut after its first two pages", 8192, {{0, 0, false}, {63, 255, true}, {15, 0, false}},
+       "was shortened while open: 8,192 bytes"},
+      {"last post cut off", whole - 2, {{63, 254, false}, {63, 255, true}}, "was shortened while open: 32,822 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("big.lmap", m.bytes());
+    LargeMap map;
+    ASSERT_EQ(open_large_map(folder.file("big.lmap"), map, "big.lmap"), "");
+    ASSERT_EQ(truncate(folder.file("big.lmap").c_str(), static_cast<off_t>(c.length)), 0);
+    for (const Post& p : c.reads)
+      EXPECT_EQ(large_map_post(map, p.column, p.row),
+                p.lost ? 0 : height(static_cast<std::uint32_t>(p.column), static_cast<std::uint32_t>(p.row)))
+          << p.column << " " << p.row;
+    const std::string message = large_map_shortened(map, c.length, "big.lmap");
+    if (*c.message == '\0')
+      EXPECT_EQ(message, "");
+    else
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+}
+
+// The guard takes only reads of a large map's mapping: any other bus error
+// ends the process as it would without it.
+TEST(OpenLargeMapDeathTest, OtherBusErrorsStillEndTheProcess) {
+  ScratchFolder folder;
+  folder.write("big.lmap", large_map_of(64, 256, [](std::uint32_t, std::uint32_t) -> std::int16_t { return 7; }).bytes());
+  LargeMap map;
+  ASSERT_EQ(open_large_map(folder.file("big.lmap"), map), "");  // the guard is in place
+  const auto read_past_the_end_of_another_mapping = [&] {
+    folder.write("other", std::string(3 * 4096, 'x'));
+    const int fd = open(folder.file("other").c_str(), O_RDONLY);
+    const auto* other = static_cast<const volatile char*>(mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0));
+    static_cast<void>(truncate(folder.file("other").c_str(), 0));
+    std::exit(other[2 * 4096]);
+  };
+  EXPECT_EXIT(read_past_the_end_of_another_mapping(), testing::KilledBySignal(SIGBUS), "");
 }
