@@ -334,6 +334,17 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
        "large map 'map' was shortened while open: 56 bytes", "", Psout::emptied,
        map_changed(2, cut_large_to_header,
                  [](const ScratchFolder& f, const std::string&) { EXPECT_FALSE(f.exists("seen.tif")); })},
+      // Where the series has no grid position (a quarter of the globe or
+      // more from the zone's meridian), a place is refused: an eye there
+      // would stand nowhere, and every move from it too.
+      {"large map's eye sent to the far side of the globe", sound_large, "",
+       {"map", "", "svla 0", "svlo -99", "mvf 100", "svla 91", "stlo 81", "v", "sh"}, 0,
+       "that place is on the far side of the globe from the map's UTM zone 32; the viewpoint stays where it was\n",
+       prompt, Psout::emptied, meanwhile(0, nullptr, [](const ScratchFolder&, const std::string& console) {
+         EXPECT_EQ(occurrences(console, "the viewpoint stays where it was"), 2u);
+         EXPECT_NE(console.find("the target stays where it was"), std::string::npos);
+         EXPECT_EQ(console.find("nan"), std::string::npos) << ends_with(console, 300);
+       })},
       {"large map grown after it was checked", hills_large, "", {"map", "", "v", "ps", "wv seen.tif", "sh"}, 0,
        "seen.tif: ", prompt, Psout::pages,
        map_changed(2, [](const ScratchFolder& f) { truncate(f.file("map").c_str(), 1 << 20); })},
