@@ -8,12 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <utility>
 
 #include "terrain/mapping_guard.h"
+#include "terrain/utm.h"
 
 namespace {
 std::uint64_t get_le(const unsigned char* in, int size) {
@@ -106,6 +109,23 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
       static_cast<double>(north) > large_map_most_northing_m)
     return file + " reaches from northing " + thousands(h.south_northing) + " to " +
            thousands(north + equator) + " m: its grid lies within 9,500 km of the equator";
+  // 5. Nor across the antimeridian: the longitudes of the conversion run on
+  // past 180 degrees there, where a place is typed on the other side. A
+  // UTM grid's farthest longitudes east and west lie at its corners.
+  double lon_lo = std::numeric_limits<double>::infinity(), lon_hi = -lon_lo;
+  for (const i32 column : {0, h.columns - 1})
+    for (const i32 row : {0, h.rows - 1}) {
+      double lon, lat;
+      lonlat_of_grid(h, column, row, lon, lat);
+      lon_lo = std::min(lon_lo, lon);
+      lon_hi = std::max(lon_hi, lon);
+    }
+  if (lon_lo < -180 || lon_hi > 180) {
+    char range[96];
+    std::snprintf(range, sizeof range, "%.4f to %.4f", lon_lo, lon_hi);
+    return file + " reaches across the antimeridian: its corners lie at longitudes " + range +
+           " degrees east; a large map lies on one side of 180 degrees";
+  }
   // 6. The first view on the grid.
   const auto on_grid = [&](i32 column, i32 row) {
     return column >= 0 && column < h.columns && row >= 0 && row < h.rows;

@@ -319,6 +319,16 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
        large_says + "is in UTM zone 0: 1 to 60 allowed\n", "", Psout::untouched},
       {"large map in zone 61", large_map([](LargeMapFixture& m) { m.zone = 61; }), "", {"map", ""}, 1,
        large_says + "is in UTM zone 61: 1 to 60 allowed\n", "", Psout::untouched},
+      {"large map across the antimeridian", large_map([](LargeMapFixture& m) {
+         m.zone = 60;
+         m.west_easting = 829500;
+         m.spacing_m = 1000;
+         m.south_northing = 1000000;
+       }),
+       "", {"map", ""}, 1,
+       large_says + "reaches across the antimeridian: its corners lie at longitudes 179.9968 to 180.0150 degrees "
+                    "east; a large map lies on one side of 180 degrees\n",
+       "", Psout::untouched},
       {"sound large map drawn, printed and mapped", sound_large, "", {"map", "", "v", "f", "ps", "map", "sh"}, 0,
        "nx=3   ny=2\nreading large map map\n", prompt, Psout::pages},
       // A large map that another program cuts short after it was checked:

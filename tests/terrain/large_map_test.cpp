@@ -104,6 +104,29 @@ TEST(LargeMapHeader, RefusesWhatIsWrongAndNamesTheFile) {
          m.south_northing = 499999;
        },
        whole, "reaches from northing 499,999 to"},
+      {"zone 60 straddling 180 degrees east",
+       [](LargeMapFixture& m) {
+         m.zone = 60;
+         m.west_easting = 829500;
+         m.spacing_m = 1000;
+         m.south_northing = 1000000;
+       },
+       whole, "reaches across the antimeridian: its corners lie at longitudes 179.9968 to 180.0150 degrees east"},
+      {"zone 1 reaching past 180 degrees west",
+       [](LargeMapFixture& m) {
+         m.zone = 1;
+         m.west_easting = 100000;
+         m.hemisphere = 'S';
+       },
+       whole, "reaches across the antimeridian: its corners lie at longitudes -18"},
+      {"zone 60 up to the antimeridian",
+       [](LargeMapFixture& m) {
+         m.zone = 60;
+         m.west_easting = 826000;
+         m.spacing_m = 1000;
+         m.south_northing = 1000000;
+       },
+       whole, ""},
       {"target off the grid", [](LargeMapFixture& m) { m.target_column = 3; }, whole,
        "large map 'big.lmap' puts its first target at column 3, row 1, off its grid"},
       {"eye off the grid", [](LargeMapFixture& m) { m.eye_row = -1; }, whole,
