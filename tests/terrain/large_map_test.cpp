@@ -9,7 +9,6 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -330,7 +329,8 @@ TEST(OpenLargeMap, AFileShortenedWhileMappedReadsZerosAndSaysSo) {
 }
 
 // The guard takes only reads of a large map's mapping: any other bus error
-// ends the process as it would without it.
+// ends the process as it would without it (by the signal itself, or by the
+// handler that was there before, as a sanitizer's).
 TEST(OpenLargeMapDeathTest, OtherBusErrorsStillEndTheProcess) {
   ScratchFolder folder;
   folder.write("big.lmap", large_map_of(64, 256, [](std::uint32_t, std::uint32_t) -> std::int16_t { return 7; }).bytes());
@@ -343,5 +343,5 @@ TEST(OpenLargeMapDeathTest, OtherBusErrorsStillEndTheProcess) {
     static_cast<void>(truncate(folder.file("other").c_str(), 0));
     std::exit(other[2 * 4096]);
   };
-  EXPECT_EXIT(read_past_the_end_of_another_mapping(), testing::KilledBySignal(SIGBUS), "");
+  EXPECT_DEATH(read_past_the_end_of_another_mapping(), "");
 }
