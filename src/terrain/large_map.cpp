@@ -39,8 +39,8 @@ std::string post_place(i32 column, i32 row) {
 }  // namespace
 
 bool starts_as_large_map(const unsigned char* bytes, std::size_t size) {
-  return size >= large_map_magic_bytes &&
-         std::memcmp(bytes, large_map_magic, large_map_magic_bytes) == 0;
+  const std::size_t compared = std::min(size, large_map_magic_bytes);
+  return compared > 0 && std::memcmp(bytes, large_map_magic, compared) == 0;
 }
 
 std::uint64_t large_map_post_bytes(const LargeMapHeader& h) {

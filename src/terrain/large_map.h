@@ -39,6 +39,9 @@ struct LargeMapHeader {
 };
 
 // True when the bytes begin as a large map does; a map data file never does.
+// `size` bytes are at hand; fewer than the eight first bytes are the whole
+// file, which is a large map cut short there when they agree with them as
+// far as they go (and not when there are none).
 bool starts_as_large_map(const unsigned char* bytes, std::size_t size);
 
 // Reads and checks the header from the file's first bytes (size of them

@@ -305,6 +305,8 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
       // A large map is checked whole before psout is opened.
       {"large map cut in its header", sound_large.substr(0, 30), "", {"map", ""}, 1,
        large_says + "is truncated: 30 bytes, shorter than its header of 56\n", "", Psout::untouched},
+      {"large map cut in its first bytes", sound_large.substr(0, 5), "", {"map", ""}, 1,
+       large_says + "is truncated: 5 bytes, shorter than its header of 56\n", "", Psout::untouched},
       {"large map cut in its posts", sound_large.substr(0, sound_large.size() - 3), "", {"map", ""}, 1,
        large_says + "is truncated: 65 bytes, where its header and its 3 x 2 posts take 68\n", "", Psout::untouched},
       {"large map longer than its sizes", sound_large + "xy", "", {"map", ""}, 1,

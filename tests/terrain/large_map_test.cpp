@@ -189,7 +189,9 @@ TEST(LargeMapFirstBytes, TellALargeMapFromAMapDataFile) {
   } cases[] = {
       {"large map", LargeMapFixture{}.bytes(), true},
       {"its first eight bytes alone", LargeMapFixture{}.bytes().substr(0, 8), true},
-      {"seven of them", LargeMapFixture{}.bytes().substr(0, 7), false},
+      {"a file of seven of them, cut short", LargeMapFixture{}.bytes().substr(0, 7), true},
+      {"a file of the first of them", "R", true},
+      {"a file of three bytes, the third another", "RVX", false},
       {"2 x 2 map data file", flat_map(2, 2).bytes(), false},
       {"400 x 400 map data file", flat_map(400, 400).bytes(), false},
       {"the bundled example", file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map"),
