@@ -202,6 +202,10 @@ std::string map_large_map(int fd, LargeMap& map, const std::string& name) {
 
 std::string large_map_shortened(const LargeMap& map, std::uint64_t file_bytes_now, const std::string& name) {
   if (!map.mapping || (file_bytes_now >= map.mapped_bytes && !mapping_lost_file(map.mapping))) return "";
+  // Its length as it was, yet a read failed: shortened and grown again, or
+  // a page the system could not read from the disk.
+  if (file_bytes_now >= map.mapped_bytes)
+    return "large map '" + name + "' could not be read while open: a read of its posts found no data";
   const LargeMapHeader& h = map.header;
   return "large map '" + name + "' was shortened while open: " + thousands(static_cast<long long>(file_bytes_now)) +
          " bytes, where its header and its " + thousands(h.columns) + " x " + thousands(h.rows) + " posts take " +

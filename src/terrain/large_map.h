@@ -80,8 +80,9 @@ std::string map_large_map(int fd, LargeMap& map, const std::string& name);
 // "" while the mapped file still holds all the map; else the message, which
 // names the file as `name`: another program has shortened it since it was
 // mapped (`file_bytes_now` is its length now), or a read of the posts found
-// it shorter. Posts past the new end read 0 (see terrain/mapping_guard.h)
-// rather than ending the process; what is drawn from them is not the map.
+// no data (shortened and grown again, or a page the disk could not give).
+// Such posts read 0 (see terrain/mapping_guard.h) rather than ending the
+// process; what is drawn from them is not the map.
 std::string large_map_shortened(const LargeMap& map, std::uint64_t file_bytes_now, const std::string& name);
 
 // Opens and maps the file, checking its header. Returns "" or the message,

@@ -303,6 +303,7 @@ TEST(OpenLargeMap, AFileShortenedWhileMappedReadsZerosAndSaysSo) {
     std::uint64_t length;  // the file's length once changed
     std::vector<Post> reads;
     const char* message;   // "" when the map still holds
+    bool grown_back = false;  // given its whole length again after the reads
   } cases[] = {
       {"grown by two pages", whole + 8192, {{63, 255, false}, {0, 0, false}}, ""},
       {"cut to its header", 56, {{63, 255, true}, {32, 0, true}, {0, 0, true}},
@@ -310,6 +311,8 @@ TEST(OpenLargeMap, AFileShortenedWhileMappedReadsZerosAndSaysSo) {
       {"cut after its first two pages", 8192, {{0, 0, false}, {63, 255, true}, {15, 0, false}},
        "was shortened while open: 8,192 bytes"},
       {"last post cut off", whole - 2, {{63, 254, false}, {63, 255, true}}, "was shortened while open: 32,822 bytes"},
+      {"cut to its header, grown back after a read", 56, {{63, 255, true}},
+       "large map 'big.lmap' could not be read while open: a read of its posts found no data", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -322,7 +325,11 @@ TEST(OpenLargeMap, AFileShortenedWhileMappedReadsZerosAndSaysSo) {
       EXPECT_EQ(large_map_post(map, p.column, p.row),
                 p.lost ? 0 : height(static_cast<std::uint32_t>(p.column), static_cast<std::uint32_t>(p.row)))
           << p.column << " " << p.row;
-    const std::string message = large_map_shortened(map, c.length, "big.lmap");
+    // Grown back, the length says nothing; the read that found no data does.
+    if (c.grown_back) {
+      ASSERT_EQ(truncate(folder.file("big.lmap").c_str(), static_cast<off_t>(whole)), 0);
+    }
+    const std::string message = large_map_shortened(map, c.grown_back ? whole : c.length, "big.lmap");
     if (*c.message == '\0')
       EXPECT_EQ(message, "");
     else
