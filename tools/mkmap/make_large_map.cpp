@@ -352,6 +352,16 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
   }
   const double spacing = h.spacing_m;
 
+  // 3. A quarter of the globe or more from the zone's meridian its plane
+  // folds over, and the box's outline there is no outline.
+  const double meridian = 6.0 * h.zone - 183;
+  if (std::max(std::fabs(west - meridian), std::fabs(east - meridian)) >= 90) {
+    error = "the area reaches 90 degrees of longitude or more from the central meridian of UTM zone " +
+            std::to_string(h.zone) + " (" + std::to_string(static_cast<int>(meridian)) +
+            " degrees east), its centre's zone: a large map lies within 1000 km of it";
+    return false;
+  }
+
   // 3. The grid: the largest grid-aligned rectangle inside the box's outline.
   Transform lonlat_to_utm(OGRCreateCoordinateTransformation(&geographic, &utm));
   Transform utm_to_lonlat(OGRCreateCoordinateTransformation(&utm, &geographic));

@@ -286,6 +286,8 @@ TEST(MakeLargeMapProgram, BadInputIsRefusedAndNothingIsLost) {
       {"box past the raster", "--large --box 9.9 46.96 10.04 47.04 dem.tif new.lmap", 1,
        "the box reaches past the rasters or they leave a gap"},
       {"box inside out", "--large --box 10.04 46.96 9.96 47.04 dem.tif new.lmap", 1, "the box needs west < east"},
+      {"box round the globe", "--large --box -180 -60 180 60 dem.tif new.lmap", 1,
+       "the area reaches 90 degrees of longitude or more from the central meridian of UTM zone 31 (3 degrees east)"},
       {"no large map named", "--large dem.tif", 2, "usage:"},
       {"--large twice", "--large --large dem.tif new.lmap", 2, "usage:"},
       {"box short of numbers", "--large dem.tif new.lmap --box 1 2 3", 2, "usage:"},
