@@ -33,6 +33,10 @@ std::string thousands(long long value) {
   return (value < 0 ? "-" : "") + digits;
 }
 
+std::string byte_count(std::uint64_t bytes) {
+  return thousands(static_cast<long long>(bytes)) + (bytes == 1 ? " byte" : " bytes");
+}
+
 std::string post_place(i32 column, i32 row) {
   return "column " + std::to_string(column) + ", row " + std::to_string(row);
 }
@@ -59,8 +63,8 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
     return "'" + name + "' is not a large map: it does not begin with the large map's first bytes";
   // 2. The fixed part of the header.
   if (file_bytes < large_map_header_bytes || size < large_map_header_bytes)
-    return file + " is truncated: " + thousands(static_cast<long long>(file_bytes)) +
-           " bytes, shorter than its header of " + std::to_string(large_map_header_bytes);
+    return file + " is truncated: " + byte_count(file_bytes) + ", shorter than its header of " +
+           std::to_string(large_map_header_bytes);
   h = LargeMapHeader{};
   h.header_bytes = get_u32(bytes + 8);
   // Counts are unsigned in the file; they become i32 once checked.
@@ -79,8 +83,8 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
 
   // 3. The header's own size.
   if (h.header_bytes < large_map_header_bytes)
-    return file + " gives its header as " + std::to_string(h.header_bytes) +
-           " bytes: it takes at least " + std::to_string(large_map_header_bytes);
+    return file + " gives its header as " + byte_count(h.header_bytes) + ": it takes at least " +
+           std::to_string(large_map_header_bytes);
   // 4. Sizes, spacing, zone.
   for (const auto& [count, what] : {std::pair{columns, "columns"}, std::pair{rows, "rows"}})
     if (count < 2 || count > static_cast<std::uint32_t>(large_map_most_posts))

@@ -61,6 +61,8 @@ TEST(LargeMapHeader, RefusesWhatIsWrongAndNamesTheFile) {
        whole, ""},
       {"empty file", none, [](std::string& b) { b.clear(); },
        "large map 'big.lmap' is truncated: 0 bytes, shorter than its header of 56"},
+      {"one byte", none, [](std::string& b) { b.resize(1); },
+       "large map 'big.lmap' is truncated: 1 byte, shorter than its header of 56"},
       {"ends inside the first bytes", none, [](std::string& b) { b.resize(5); },
        "large map 'big.lmap' is truncated: 5 bytes, shorter than its header of 56"},
       {"ends inside the header", none, [](std::string& b) { b.resize(40); },
