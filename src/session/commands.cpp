@@ -32,11 +32,12 @@ bool place(Session& s, ViewPoint which) {
   if (c[2] == 'l') {
     if (c[3] != 'a' && c[3] != 'o') return false;
     read_real(c + 4, value);
-    if (c[3] == 'a') {
-      place_point(s.view, s.transform, which, Coordinate::latitude, value - s.map.lat_origin);
-    } else {
-      place_point(s.view, s.transform, which, Coordinate::longitude, value - s.map.lon_origin);
-    }
+    const bool placed = c[3] == 'a'
+                            ? place_point(s.view, s.transform, which, Coordinate::latitude, value - s.map.lat_origin)
+                            : place_point(s.view, s.transform, which, Coordinate::longitude, value - s.map.lon_origin);
+    if (!placed)
+      console_printf(s, "that place is on the far side of the globe from the map's UTM zone %d; the %s stays where it was\n",
+                     s.map.large->header.zone, which == ViewPoint::target ? "target" : "viewpoint");
     return true;
   }
   if (which == ViewPoint::viewpoint && c[2] == 'z') {

@@ -125,6 +125,8 @@ bool output_allowed(Session& s, const std::string& name, const std::string& path
 }
 
 bool write_output(Session& s, const std::string& name, const std::string& path, const std::string& bytes) {
+  // Made from a map cut short: not written, and the run ends on it.
+  if (!map_shortened(s).empty()) return false;
   std::string error;
   if (!write_whole_file(path, bytes, error)) {
     console_printf(s, "can't write %s: %s\n", name.c_str(), error.c_str());

@@ -81,6 +81,8 @@ void write_profile_csv(Session& s, int number, const TrailProfile& profile, cons
     profile_point_lonlat(s.map, s.transform, p, lon, lat);
     lonlat.emplace_back(lon, lat);
   }
+  // Made from a map cut short: not written, and the run ends on it.
+  if (!map_shortened(s).empty()) return;
   std::string error;
   if (!write_whole_file(path, profile_csv(profile, lonlat), error)) {
     console_printf(s, "can't write %s: %s\n", name.c_str(), error.c_str());

@@ -58,6 +58,16 @@ bool begins_as_large_map(std::FILE* f) {
 
 void show_status(Session& s) { show_status(s.text, s.view, s.transform, s.map, s.arena); }
 
+// A large map shortened by another program since it was checked: said, and
+// the run ends with the status of a bad map file.
+bool end_if_map_shortened(Session& s) {
+  const std::string problem = map_shortened(s);
+  if (problem.empty()) return false;
+  console_printf(s, "%s\n", problem.c_str());
+  end_run(s, 1);
+  return true;
+}
+
 // The region, the banner, the start values and the first prompt.
 void start(Session& s) {
   init_arena(s.arena);
@@ -106,6 +116,7 @@ void take_trail_name(Session& s, std::string_view line) {
   s.trail_file_name = line;
   s.trails_present = 1;
   s.trail_file = open_for_reading(s, s.trail_file_name, false);
+  if (end_if_map_shortened(s)) return;
   if (!empty_page_file(s.ps_file.get(), {s.map_file.get(), s.trail_file.get()})) {
     console_printf(s, "can't open %s\n", s.ps_file_name.c_str());
     throw StartFailed{1};
@@ -129,6 +140,7 @@ void take_trail_name(Session& s, std::string_view line) {
   }
   s.state = SessionState::command;
   show_status(s);
+  end_if_map_shortened(s);
 }
 
 // One command; the status display follows unless the command was a drawing
@@ -140,6 +152,7 @@ void take_command(Session& s, std::string_view line) {
   std::memset(s.command_line, 0, sizeof s.command_line);
   std::memcpy(s.command_line, line.data(), std::min<std::size_t>(line.size(), command_line_size - 1));
   const Continue next = dispatch(s);
+  if (end_if_map_shortened(s)) return;
   if (next == Continue::end) {
     end_run(s, 0);
   } else if (next == Continue::read) {

@@ -3,6 +3,8 @@
 // typed name lies, which records a drawing uses.
 #include "session/session_record.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 
 #include "output/display_text.h"
@@ -29,6 +31,15 @@ DrawingRecords drawing_records(Session& s) {
   // wider (which cost no more), take every line at the base stride.
   if (s.map.large && (s.map.nx > max_grid_posts || s.map.ny > max_grid_posts)) records.detail = &s.detail;
   return records;
+}
+
+std::string map_shortened(const Session& s) {
+  if (!s.large_map.posts) return "";
+  struct stat st;
+  const std::uint64_t now = s.map_file && fstat(fileno(s.map_file.get()), &st) == 0
+                                ? static_cast<std::uint64_t>(st.st_size)
+                                : 0;
+  return large_map_shortened(s.large_map, now, s.map_file_name);
 }
 
 std::string session_path(const Session& s, const std::string& name) {

@@ -115,6 +115,11 @@ struct Session {
 // The records a drawing of the current view uses, taken from the session.
 DrawingRecords drawing_records(Session& s);
 
+// "" while the map's file holds the map the run checked at its start; else
+// the message: a large map that another program has shortened since, whose
+// posts past the new end read 0. What is made from it then is not written.
+std::string map_shortened(const Session& s);
+
 // Where a typed file name, or psout, lies: relative names resolve in s.folder.
 std::string session_path(const Session& s, const std::string& name);
 

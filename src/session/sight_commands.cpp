@@ -90,6 +90,8 @@ bool write_visibility(Session& s) {
     return true;
   }
   const VisibilityRaster raster = current_visibility(s);
+  // Made from a map cut short: not written, and the run ends on it.
+  if (!map_shortened(s).empty()) return true;
   const MapGeoreference g = map_georeference(s.map, s.transform);
   std::string error;
   if (!write_geotiff(path, raster.nx, raster.ny, raster.visible,

@@ -8,10 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <utility>
+
+#include "terrain/mapping_guard.h"
+#include "terrain/utm.h"
 
 namespace {
 std::uint64_t get_le(const unsigned char* in, int size) {
@@ -28,14 +33,18 @@ std::string thousands(long long value) {
   return (value < 0 ? "-" : "") + digits;
 }
 
+std::string byte_count(std::uint64_t bytes) {
+  return thousands(static_cast<long long>(bytes)) + (bytes == 1 ? " byte" : " bytes");
+}
+
 std::string post_place(i32 column, i32 row) {
   return "column " + std::to_string(column) + ", row " + std::to_string(row);
 }
 }  // namespace
 
 bool starts_as_large_map(const unsigned char* bytes, std::size_t size) {
-  return size >= large_map_magic_bytes &&
-         std::memcmp(bytes, large_map_magic, large_map_magic_bytes) == 0;
+  const std::size_t compared = std::min(size, large_map_magic_bytes);
+  return compared > 0 && std::memcmp(bytes, large_map_magic, compared) == 0;
 }
 
 std::uint64_t large_map_post_bytes(const LargeMapHeader& h) {
@@ -54,8 +63,8 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
     return "'" + name + "' is not a large map: it does not begin with the large map's first bytes";
   // 2. The fixed part of the header.
   if (file_bytes < large_map_header_bytes || size < large_map_header_bytes)
-    return file + " is truncated: " + thousands(static_cast<long long>(file_bytes)) +
-           " bytes, shorter than its header of " + std::to_string(large_map_header_bytes);
+    return file + " is truncated: " + byte_count(file_bytes) + ", shorter than its header of " +
+           std::to_string(large_map_header_bytes);
   h = LargeMapHeader{};
   h.header_bytes = get_u32(bytes + 8);
   // Counts are unsigned in the file; they become i32 once checked.
@@ -74,8 +83,8 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
 
   // 3. The header's own size.
   if (h.header_bytes < large_map_header_bytes)
-    return file + " gives its header as " + std::to_string(h.header_bytes) +
-           " bytes: it takes at least " + std::to_string(large_map_header_bytes);
+    return file + " gives its header as " + byte_count(h.header_bytes) + ": it takes at least " +
+           std::to_string(large_map_header_bytes);
   // 4. Sizes, spacing, zone.
   for (const auto& [count, what] : {std::pair{columns, "columns"}, std::pair{rows, "rows"}})
     if (count < 2 || count > static_cast<std::uint32_t>(large_map_most_posts))
@@ -104,6 +113,23 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
       static_cast<double>(north) > large_map_most_northing_m)
     return file + " reaches from northing " + thousands(h.south_northing) + " to " +
            thousands(north + equator) + " m: its grid lies within 9,500 km of the equator";
+  // 5. Nor across the antimeridian: the longitudes of the conversion run on
+  // past 180 degrees there, where a place is typed on the other side. A
+  // UTM grid's farthest longitudes east and west lie at its corners.
+  double lon_lo = std::numeric_limits<double>::infinity(), lon_hi = -lon_lo;
+  for (const i32 column : {0, h.columns - 1})
+    for (const i32 row : {0, h.rows - 1}) {
+      double lon, lat;
+      lonlat_of_grid(h, column, row, lon, lat);
+      lon_lo = std::min(lon_lo, lon);
+      lon_hi = std::max(lon_hi, lon);
+    }
+  if (lon_lo < -180 || lon_hi > 180) {
+    char range[96];
+    std::snprintf(range, sizeof range, "%.4f to %.4f", lon_lo, lon_hi);
+    return file + " reaches across the antimeridian: its corners lie at longitudes " + range +
+           " degrees east; a large map lies on one side of 180 degrees";
+  }
   // 6. The first view on the grid.
   const auto on_grid = [&](i32 column, i32 row) {
     return column >= 0 && column < h.columns && row >= 0 && row < h.rows;
@@ -123,11 +149,19 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
   return "";
 }
 
+namespace {
+void unmap(LargeMap& map) {
+  if (!map.mapping) return;
+  unguard_mapping(map.mapping);
+  munmap(map.mapping, map.mapped_bytes);
+}
+}  // namespace
+
 LargeMap::LargeMap(LargeMap&& other) noexcept { *this = std::move(other); }
 
 LargeMap& LargeMap::operator=(LargeMap&& other) noexcept {
   if (this != &other) {
-    if (mapping) munmap(mapping, mapped_bytes);
+    unmap(*this);
     header = other.header;
     posts = std::exchange(other.posts, nullptr);
     mapping = std::exchange(other.mapping, nullptr);
@@ -136,9 +170,7 @@ LargeMap& LargeMap::operator=(LargeMap&& other) noexcept {
   return *this;
 }
 
-LargeMap::~LargeMap() {
-  if (mapping) munmap(mapping, mapped_bytes);
-}
+LargeMap::~LargeMap() { unmap(*this); }
 
 std::string map_large_map(int fd, LargeMap& map, const std::string& name) {
   map = LargeMap{};
@@ -164,11 +196,24 @@ std::string map_large_map(int fd, LargeMap& map, const std::string& name) {
     if (mapping == MAP_FAILED) problem = "cannot map " + file + ": " + std::strerror(errno);
   }
   if (!problem.empty()) return problem;
+  guard_mapping(mapping, static_cast<std::size_t>(file_bytes));
   map.header = header;
   map.mapping = mapping;
   map.mapped_bytes = static_cast<std::size_t>(file_bytes);
   map.posts = static_cast<const unsigned char*>(mapping) + header.header_bytes;
   return "";
+}
+
+std::string large_map_shortened(const LargeMap& map, std::uint64_t file_bytes_now, const std::string& name) {
+  if (!map.mapping || (file_bytes_now >= map.mapped_bytes && !mapping_lost_file(map.mapping))) return "";
+  // Its length as it was, yet a read failed: shortened and grown again, or
+  // a page the system could not read from the disk.
+  if (file_bytes_now >= map.mapped_bytes)
+    return "large map '" + name + "' could not be read while open: a read of its posts found no data";
+  const LargeMapHeader& h = map.header;
+  return "large map '" + name + "' was shortened while open: " + thousands(static_cast<long long>(file_bytes_now)) +
+         " bytes, where its header and its " + thousands(h.columns) + " x " + thousands(h.rows) + " posts take " +
+         thousands(static_cast<long long>(map.mapped_bytes));
 }
 
 std::string open_large_map(const std::string& path, LargeMap& map, const std::string& name) {

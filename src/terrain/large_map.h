@@ -39,6 +39,9 @@ struct LargeMapHeader {
 };
 
 // True when the bytes begin as a large map does; a map data file never does.
+// `size` bytes are at hand; fewer than the eight first bytes are the whole
+// file, which is a large map cut short there when they agree with them as
+// far as they go (and not when there are none).
 bool starts_as_large_map(const unsigned char* bytes, std::size_t size);
 
 // Reads and checks the header from the file's first bytes (size of them
@@ -51,9 +54,10 @@ std::string read_large_map_header(const unsigned char* bytes, std::size_t size,
 // The bytes the posts take: 2 * columns * rows.
 std::uint64_t large_map_post_bytes(const LargeMapHeader& header);
 
-// An open large map: the checked header and the posts, mapped read-only.
-// Opening reads the header alone; a post's page is read from the disk when
-// a post on it is first asked for. Moves, never copies.
+// An open large map: the checked header and the posts, mapped read-only
+// under the guard of terrain/mapping_guard.h. Opening reads the header
+// alone; a post's page is read from the disk when a post on it is first
+// asked for. Moves, never copies.
 struct LargeMap {
   LargeMapHeader header;
   const unsigned char* posts = nullptr;  // column after column, south to north, 2 bytes each
@@ -72,6 +76,14 @@ struct LargeMap {
 // names the file as `name`; on a message the map is left closed. The mapping
 // outlives fd, which stays the caller's to close.
 std::string map_large_map(int fd, LargeMap& map, const std::string& name);
+
+// "" while the mapped file still holds all the map; else the message, which
+// names the file as `name`: another program has shortened it since it was
+// mapped (`file_bytes_now` is its length now), or a read of the posts found
+// no data (shortened and grown again, or a page the disk could not give).
+// Such posts read 0 (see terrain/mapping_guard.h) rather than ending the
+// process; what is drawn from them is not the map.
+std::string large_map_shortened(const LargeMap& map, std::uint64_t file_bytes_now, const std::string& name);
 
 // Opens and maps the file, checking its header. Returns "" or the message,
 // which names the file as `name` (the path itself unless given); on a

@@ -114,3 +114,12 @@ void lonlat_of_grid(const LargeMapHeader& map, double column, double row, double
   lonlat_of_utm(map.zone, map.southern, map.west_easting + column * map.spacing_m,
                 map.south_northing + row * map.spacing_m, lon, lat);
 }
+
+bool on_the_maps_side(const LargeMapHeader& map, double lon, double lat) {
+  if (!(std::fabs(lat) <= 90) || !std::isfinite(lon)) return false;
+  const double from_meridian = std::remainder(lon * degree - central_meridian(map.zone), 2 * pi);
+  if (!(std::fabs(from_meridian) < pi / 2)) return false;
+  double column, row;
+  grid_of_lonlat(map, lon, lat, column, row);
+  return std::isfinite(column) && std::isfinite(row);
+}

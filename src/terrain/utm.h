@@ -16,3 +16,9 @@ void lonlat_of_utm(int zone, bool southern, double easting, double northing, dou
 // edge, row 0 the south edge; fractions between posts), and back.
 void grid_of_lonlat(const LargeMapHeader& map, double lon, double lat, double& column, double& row);
 void lonlat_of_grid(const LargeMapHeader& map, double column, double row, double& lon, double& lat);
+
+// True when the series gives the place a grid position on the map's side of
+// the globe: a latitude within -90..90 and a longitude less than 90 degrees
+// from the zone's central meridian (degrees east-positive). Beyond that the
+// plane folds back on itself and the position is infinite or meaningless.
+bool on_the_maps_side(const LargeMapHeader& map, double lon, double lat);

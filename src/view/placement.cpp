@@ -3,14 +3,21 @@
 // replaces the eye height.
 #include "view/placement.h"
 
+#include "terrain/utm.h"
 #include "view/view_geometry.h"
 
-void place_point(ViewGeometry& v, const GridTransform& t, ViewPoint which, Coordinate c, double relative_degrees) {
+bool place_point(ViewGeometry& v, const GridTransform& t, ViewPoint which, Coordinate c, double relative_degrees) {
   const bool target = which == ViewPoint::target;
   double& lat = target ? v.target_lat : v.view_lat;
   double& lon = target ? v.target_lon : v.view_lon;
-  (c == Coordinate::latitude ? lat : lon) = relative_degrees;
+  // A large map's longitudes count west-positive here, its series east-positive.
+  const double new_lat = c == Coordinate::latitude ? relative_degrees : lat;
+  const double new_lon = c == Coordinate::longitude ? relative_degrees : lon;
+  if (t.series && !on_the_maps_side(*t.series, -new_lon, new_lat)) return false;
+  lat = new_lat;
+  lon = new_lon;
   lonlat_to_grid(t, lon, lat, target ? v.target_x : v.view_x, target ? v.target_y : v.view_y);
+  return true;
 }
 
 void set_eye_height(ViewGeometry& v, double feet) {

@@ -12,8 +12,11 @@ struct ViewGeometry;
 enum class Coordinate { latitude, longitude };
 
 // Replaces one coordinate of the point (degrees relative to the map's
-// origins) and derives its grid position again from the pair.
-void place_point(ViewGeometry& v, const GridTransform& t, ViewPoint which, Coordinate c, double relative_degrees);
+// origins) and derives its grid position again from the pair. False, with
+// the point as it was, when a large map's series cannot place the pair (not
+// on the map's side of the globe, terrain/utm.h); a map data file's
+// coefficients place any pair.
+bool place_point(ViewGeometry& v, const GridTransform& t, ViewPoint which, Coordinate c, double relative_degrees);
 
 // The eye height in feet, kept as given; view_z follows from it.
 void set_eye_height(ViewGeometry& v, double feet);

@@ -51,6 +51,7 @@ struct Setup {
   rlim_t file_size_limit = RLIM_INFINITY;  // bytes, for the built viewer
   std::vector<std::string> arguments;      // the built viewer's command line
   std::string errors;                      // what the built viewer writes to standard error
+  bool changes_map = false;                // the row's own steps change "map", which is not compared
 };
 
 Setup before(bool (*step)(const ScratchFolder&)) {
@@ -80,6 +81,13 @@ Setup meanwhile(std::size_t at, FolderStep step, void (*after)(const ScratchFold
   setup.meanwhile_at = at;
   setup.meanwhile = step;
   setup.after = after;
+  return setup;
+}
+
+// The map file changed by another program just before typed line `at`.
+Setup map_changed(std::size_t at, FolderStep step, void (*after)(const ScratchFolder&, const std::string&) = nullptr) {
+  Setup setup = meanwhile(at, step, after);
+  setup.changes_map = true;
   return setup;
 }
 
@@ -205,7 +213,8 @@ void run_rows(const std::vector<BadInput>& rows, User user = User::this_one) {
       std::printf("[ SKIPPED  ] %s: cannot be set up for this user\n", row.name);
       continue;
     }
-    const std::map<std::string, std::string> entries = folder_entries(folder);
+    std::map<std::string, std::string> entries = folder_entries(folder);
+    if (row.setup.changes_map) entries.erase("map");
     alarm(120);
     const bool in_session = row.setup.runner == Runner::session && !switch_user;
     const Outcome r = in_session ? run_in_session(row, folder) : run_as_program(row, folder, switch_user);
@@ -284,11 +293,20 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
   many_points += "2 3\n";
 
   const std::string sound_large = LargeMapFixture{}.bytes();
+  // Of 100 x 100 posts, five pages of them: the drawing reads past the
+  // first page of the file.
+  const std::string hills_large =
+      large_map_of(100, 100, [](std::uint32_t i, std::uint32_t k) {
+        return static_cast<std::int16_t>(200 + (i * 37 + k * 11) % 300);
+      }).bytes();
+  static const FolderStep cut_large_to_header = [](const ScratchFolder& f) { truncate(f.file("map").c_str(), 56); };
   const std::string large_says = "name:large map 'map' ";
   const std::vector<BadInput> rows = {
       // A large map is checked whole before psout is opened.
       {"large map cut in its header", sound_large.substr(0, 30), "", {"map", ""}, 1,
        large_says + "is truncated: 30 bytes, shorter than its header of 56\n", "", Psout::untouched},
+      {"large map cut in its first bytes", sound_large.substr(0, 5), "", {"map", ""}, 1,
+       large_says + "is truncated: 5 bytes, shorter than its header of 56\n", "", Psout::untouched},
       {"large map cut in its posts", sound_large.substr(0, sound_large.size() - 3), "", {"map", ""}, 1,
        large_says + "is truncated: 65 bytes, where its header and its 3 x 2 posts take 68\n", "", Psout::untouched},
       {"large map longer than its sizes", sound_large + "xy", "", {"map", ""}, 1,
@@ -303,8 +321,45 @@ TEST(BadInput, FilesLinesAndEndsOfInput) {
        large_says + "is in UTM zone 0: 1 to 60 allowed\n", "", Psout::untouched},
       {"large map in zone 61", large_map([](LargeMapFixture& m) { m.zone = 61; }), "", {"map", ""}, 1,
        large_says + "is in UTM zone 61: 1 to 60 allowed\n", "", Psout::untouched},
+      {"large map across the antimeridian", large_map([](LargeMapFixture& m) {
+         m.zone = 60;
+         m.west_easting = 829500;
+         m.spacing_m = 1000;
+         m.south_northing = 1000000;
+       }),
+       "", {"map", ""}, 1,
+       large_says + "reaches across the antimeridian: its corners lie at longitudes 179.9968 to 180.0150 degrees "
+                    "east; a large map lies on one side of 180 degrees\n",
+       "", Psout::untouched},
       {"sound large map drawn, printed and mapped", sound_large, "", {"map", "", "v", "f", "ps", "map", "sh"}, 0,
        "nx=3   ny=2\nreading large map map\n", prompt, Psout::pages},
+      // A large map that another program cuts short after it was checked:
+      // said, status 1, no page of what is no longer the map; the posts past
+      // the new end, on pages the mapping no longer has, end nothing.
+      {"large map cut short before the trail name", hills_large, "", {"map", "", "sh"}, 1,
+       large_says + "was shortened while open: 56 bytes, where its header and its 100 x 100 posts take 20,056\n",
+       "", Psout::untouched, map_changed(1, cut_large_to_header)},
+      {"large map cut short before a drawing", hills_large, "", {"map", "", "v", "ps", "v", "ps", "sh"}, 1,
+       "large map 'map' was shortened while open: 56 bytes, where its header and its 100 x 100 posts take 20,056\n",
+       "", Psout::first_page, map_changed(4, cut_large_to_header)},
+      {"large map cut short before its visibility is written", hills_large, "", {"map", "", "wv seen.tif", "sh"}, 1,
+       "large map 'map' was shortened while open: 56 bytes", "", Psout::emptied,
+       map_changed(2, cut_large_to_header,
+                 [](const ScratchFolder& f, const std::string&) { EXPECT_FALSE(f.exists("seen.tif")); })},
+      // Where the series has no grid position (a quarter of the globe or
+      // more from the zone's meridian), a place is refused: an eye there
+      // would stand nowhere, and every move from it too.
+      {"large map's eye sent to the far side of the globe", sound_large, "",
+       {"map", "", "svla 0", "svlo -99", "mvf 100", "svla 91", "stlo 81", "v", "sh"}, 0,
+       "that place is on the far side of the globe from the map's UTM zone 32; the viewpoint stays where it was\n",
+       prompt, Psout::emptied, meanwhile(0, nullptr, [](const ScratchFolder&, const std::string& console) {
+         EXPECT_EQ(occurrences(console, "the viewpoint stays where it was"), 2u);
+         EXPECT_NE(console.find("the target stays where it was"), std::string::npos);
+         EXPECT_EQ(console.find("nan"), std::string::npos) << ends_with(console, 300);
+       })},
+      {"large map grown after it was checked", hills_large, "", {"map", "", "v", "ps", "wv seen.tif", "sh"}, 0,
+       "seen.tif: ", prompt, Psout::pages,
+       map_changed(2, [](const ScratchFolder& f) { truncate(f.file("map").c_str(), 1 << 20); })},
       {"missing map file", good_map(), "", {"nothere"}, 1, "name:can't open nothere\n", "", Psout::untouched},
       {"directory as map file", good_map(), "", {"adir"}, 1, "name:can't open adir\n", "", Psout::untouched},
       {"10,000-character map name", good_map(), "", {long_name}, 1, "name:can't open " + long_name + "\n", "",

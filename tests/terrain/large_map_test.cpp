@@ -9,6 +9,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -60,6 +61,8 @@ TEST(LargeMapHeader, RefusesWhatIsWrongAndNamesTheFile) {
        whole, ""},
       {"empty file", none, [](std::string& b) { b.clear(); },
        "large map 'big.lmap' is truncated: 0 bytes, shorter than its header of 56"},
+      {"one byte", none, [](std::string& b) { b.resize(1); },
+       "large map 'big.lmap' is truncated: 1 byte, shorter than its header of 56"},
       {"ends inside the first bytes", none, [](std::string& b) { b.resize(5); },
        "large map 'big.lmap' is truncated: 5 bytes, shorter than its header of 56"},
       {"ends inside the header", none, [](std::string& b) { b.resize(40); },
@@ -102,6 +105,29 @@ TEST(LargeMapHeader, RefusesWhatIsWrongAndNamesTheFile) {
          m.south_northing = 499999;
        },
        whole, "reaches from northing 499,999 to"},
+      {"zone 60 straddling 180 degrees east",
+       [](LargeMapFixture& m) {
+         m.zone = 60;
+         m.west_easting = 829500;
+         m.spacing_m = 1000;
+         m.south_northing = 1000000;
+       },
+       whole, "reaches across the antimeridian: its corners lie at longitudes 179.9968 to 180.0150 degrees east"},
+      {"zone 1 reaching past 180 degrees west",
+       [](LargeMapFixture& m) {
+         m.zone = 1;
+         m.west_easting = 100000;
+         m.hemisphere = 'S';
+       },
+       whole, "reaches across the antimeridian: its corners lie at longitudes -18"},
+      {"zone 60 up to the antimeridian",
+       [](LargeMapFixture& m) {
+         m.zone = 60;
+         m.west_easting = 826000;
+         m.spacing_m = 1000;
+         m.south_northing = 1000000;
+       },
+       whole, ""},
       {"target off the grid", [](LargeMapFixture& m) { m.target_column = 3; }, whole,
        "large map 'big.lmap' puts its first target at column 3, row 1, off its grid"},
       {"eye off the grid", [](LargeMapFixture& m) { m.eye_row = -1; }, whole,
@@ -165,7 +191,9 @@ TEST(LargeMapFirstBytes, TellALargeMapFromAMapDataFile) {
   } cases[] = {
       {"large map", LargeMapFixture{}.bytes(), true},
       {"its first eight bytes alone", LargeMapFixture{}.bytes().substr(0, 8), true},
-      {"seven of them", LargeMapFixture{}.bytes().substr(0, 7), false},
+      {"a file of seven of them, cut short", LargeMapFixture{}.bytes().substr(0, 7), true},
+      {"a file of the first of them", "R", true},
+      {"a file of three bytes, the third another", "RVX", false},
       {"2 x 2 map data file", flat_map(2, 2).bytes(), false},
       {"400 x 400 map data file", flat_map(400, 400).bytes(), false},
       {"the bundled example", file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map"),
@@ -257,4 +285,74 @@ TEST(OpenLargeMap, OpeningReadsOnlyTheHeader) {
   const std::size_t after_one = resident();
   EXPECT_GE(after_one, 1u);
   EXPECT_LT(after_one, pages / 2) << "of " << pages;
+}
+
+// A map another program shortens while it is mapped: posts past the new end
+// read 0 instead of ending the process with a bus error, and the map says
+// it was shortened, from its length now or from such a read. A map that
+// grows keeps its posts. Each case reads its posts in order.
+TEST(OpenLargeMap, AFileShortenedWhileMappedReadsZerosAndSaysSo) {
+  // 64 x 256 posts: 32 KiB, eight pages and more.
+  const auto height = [](std::uint32_t i, std::uint32_t k) { return static_cast<std::int16_t>(1 + (i * 256 + k) % 1000); };
+  const LargeMapFixture m = large_map_of(64, 256, height);
+  const std::uint64_t whole = m.bytes().size();
+  struct Post {
+    i32 column, row;
+    bool lost;  // past the new end: reads 0
+  };
+  const struct {
+    const char* name;
+    std::uint64_t length;  // the file's length once changed
+    std::vector<Post> reads;
+    const char* message;   // "" when the map still holds
+    bool grown_back = false;  // given its whole length again after the reads
+  } cases[] = {
+      {"grown by two pages", whole + 8192, {{63, 255, false}, {0, 0, false}}, ""},
+      {"cut to its header", 56, {{63, 255, true}, {32, 0, true}, {0, 0, true}},
+       "large map 'big.lmap' was shortened while open: 56 bytes, where its header and its 64 x 256 posts take 32,824"},
+      {"cut after its first two pages", 8192, {{0, 0, false}, {63, 255, true}, {15, 0, false}},
+       "was shortened while open: 8,192 bytes"},
+      {"last post cut off", whole - 2, {{63, 254, false}, {63, 255, true}}, "was shortened while open: 32,822 bytes"},
+      {"cut to its header, grown back after a read", 56, {{63, 255, true}},
+       "large map 'big.lmap' could not be read while open: a read of its posts found no data", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.write("big.lmap", m.bytes());
+    LargeMap map;
+    ASSERT_EQ(open_large_map(folder.file("big.lmap"), map, "big.lmap"), "");
+    ASSERT_EQ(truncate(folder.file("big.lmap").c_str(), static_cast<off_t>(c.length)), 0);
+    for (const Post& p : c.reads)
+      EXPECT_EQ(large_map_post(map, p.column, p.row),
+                p.lost ? 0 : height(static_cast<std::uint32_t>(p.column), static_cast<std::uint32_t>(p.row)))
+          << p.column << " " << p.row;
+    // Grown back, the length says nothing; the read that found no data does.
+    if (c.grown_back) {
+      ASSERT_EQ(truncate(folder.file("big.lmap").c_str(), static_cast<off_t>(whole)), 0);
+    }
+    const std::string message = large_map_shortened(map, c.grown_back ? whole : c.length, "big.lmap");
+    if (*c.message == '\0')
+      EXPECT_EQ(message, "");
+    else
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+}
+
+// The guard takes only reads of a large map's mapping: any other bus error
+// ends the process as it would without it (by the signal itself, or by the
+// handler that was there before, as a sanitizer's).
+TEST(OpenLargeMapDeathTest, OtherBusErrorsStillEndTheProcess) {
+  ScratchFolder folder;
+  folder.write("big.lmap", large_map_of(64, 256, [](std::uint32_t, std::uint32_t) -> std::int16_t { return 7; }).bytes());
+  LargeMap map;
+  ASSERT_EQ(open_large_map(folder.file("big.lmap"), map), "");  // the guard is in place
+  const auto read_past_the_end_of_another_mapping = [&] {
+    folder.write("other", std::string(3 * 4096, 'x'));
+    const int fd = open(folder.file("other").c_str(), O_RDONLY);
+    const auto* other = static_cast<const volatile char*>(mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0));
+    static_cast<void>(truncate(folder.file("other").c_str(), 0));
+    std::exit(other[2 * 4096]);
+  };
+  EXPECT_DEATH(read_past_the_end_of_another_mapping(), "");
 }

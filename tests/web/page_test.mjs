@@ -7,7 +7,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -63,7 +63,8 @@ function nativeSession(lines, files = {}) {
     printed: read('console.txt').toString('utf8'),
     transcript: read('transcript.txt').toString('utf8'),
     status: Number(read('status.txt').toString()),
-    psout: read('psout'),
+    // None when the start failed before psout was opened (a bad large map).
+    psout: existsSync(path.join(folder, 'psout')) ? read('psout') : null,
     palette: [...read('palette.rgb')],
     drawings: Array.from({ length: drawingCount }, (_, i) => read(`drawing-${i + 1}.pixels`)),
   };
@@ -362,15 +363,17 @@ function pickedPath(picker, name) {
 }
 
 // Picks a file of that name and those bytes and waits for the viewer's
-// start on it: its first drawing, or its end when it cannot go on.
+// start on it: its first drawing, or its end when it cannot go on. The
+// steps are the start, the two names and the drawing; a map refused at its
+// name (a bad large map, checked before psout is opened) ends the start at
+// its second.
 let picks = 0;
-async function pick(page, picker, name, bytes, drawn = true) {
+async function pick(page, picker, name, bytes, drawn = true, answered = drawn ? 4 : 3) {
   const folder = path.join(scratch, `picked-${++picks}`);
   mkdirSync(folder);
   writeFileSync(path.join(folder, name), bytes);
   const before = await steps(page);
   await (await page.$(picker)).uploadFile(path.join(folder, name));
-  const answered = drawn ? 4 : 3;  // the start, the two names and the drawing
   await page.waitForFunction((n, more) => Number(document.getElementById('console').dataset.steps) >= n + more, {}, before, answered);
 }
 
@@ -407,9 +410,14 @@ test('a picked file is never psout, the bundled example or the other picker\'s f
 });
 
 test('a picked file that is not what it should be gets the program\'s own message', async (t) => {
+  const map = readFileSync(path.join(repository, 'examples', example.map));
   // The picked file, which prompt it answers, whether the viewer goes on to
   // its first drawing, and the lines typed after that.
   const cases = [
+    { name: 'a large map cut short in its posts', picker: '#map-file', file: 'short.lmap', bytes: largeMapOf(map).subarray(0, 4000),
+      steps: 2, then: [] },
+    { name: 'a large map cut short in its header', picker: '#map-file', file: 'head.lmap', bytes: largeMapOf(map).subarray(0, 30),
+      steps: 2, then: [] },
     { name: 'a text file as the map', picker: '#map-file', file: 'notes.txt', bytes: Buffer.from('height, 120\n'), then: [''] },
     { name: 'a map of 500 rows', picker: '#map-file', file: 'tall.map', bytes: mapFile(300, 499 * 30, 0), then: [''] },
     { name: 'a map cut short', picker: '#map-file', file: 'short.map', bytes: mapFile(9 * 30, 9 * 30, 55), then: [''] },
@@ -423,7 +431,7 @@ test('a picked file that is not what it should be gets the program\'s own messag
       const where = pickedPath(c.picker, c.file);
       const answers = c.picker === '#map-file' ? [where, example.trails] : [example.map, where];
       const native = nativeSession([...answers, ...(c.drawn ? ['v'] : []), ...c.then], { [where]: c.bytes });
-      await pick(page, c.picker, c.file, c.bytes, Boolean(c.drawn));
+      await pick(page, c.picker, c.file, c.bytes, Boolean(c.drawn), c.steps);
       for (const line of c.then) await typeLine(page, line);
       assert.equal((await consoleText(page)).transcript, native.transcript);
       assert.ok(await page.$eval('#command', (input) => input.disabled), 'the session has ended');

@@ -37,6 +37,10 @@ std::string degrees(double lon, double lat) {
   return text;
 }
 
+// A large map lies on one side of 180 degrees (its reader refuses a grid
+// across it); the box, whose west is less than its east, cannot cross it.
+const std::string one_side = "; a large map lies on one side of it: make one of each side";
+
 bool valid_place(double lon, double lat) {
   return std::isfinite(lon) && std::isfinite(lat) && lon >= -180 && lon <= 180 && lat >= -84 &&
          lat <= 84;
@@ -151,9 +155,12 @@ bool check_overlap(const Raster& a, const Raster& b, std::string& error) {
   return false;
 }
 
-// The extent in longitude and latitude inside a raster's outline.
+// The extent in longitude and latitude inside a raster's outline. False
+// when there is none; `across` then says whether the outline's east edge
+// lies west of its west edge, as one across the antimeridian does.
 bool lonlat_extent(const Raster& r, OGRCoordinateTransformation& to_lonlat, double& west,
-                   double& south, double& east, double& north) {
+                   double& south, double& east, double& north, bool& across) {
+  across = false;
   constexpr int samples = 64;
   west = south = -1e300;
   east = north = 1e300;
@@ -164,6 +171,7 @@ bool lonlat_extent(const Raster& r, OGRCoordinateTransformation& to_lonlat, doub
     int ok[4] = {};
     if (!to_lonlat.Transform(4, px, py, nullptr, ok) || !ok[0] || !ok[1] || !ok[2] || !ok[3])
       return false;
+    if (px[1] < px[0]) across = true;
     west = std::max(west, px[0]);
     east = std::min(east, px[1]);
     south = std::max(south, py[2]);
@@ -289,14 +297,22 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
     east = north = -1e300;
     for (const Raster& r : rasters) {
       double w, s, e, n;
-      if (!lonlat_extent(r, *frame_to_lonlat, w, s, e, n) || !valid_place(w, s) || !valid_place(e, n)) {
-        error = "raster '" + r.path + "' lies in no place of longitude -180..180 and latitude -84..84";
+      bool across = false;
+      if (!lonlat_extent(r, *frame_to_lonlat, w, s, e, n, across) || !valid_place(w, s) || !valid_place(e, n)) {
+        error = "raster '" + r.path + "' " +
+                (across ? "reaches across the antimeridian (180 degrees of longitude)" + one_side
+                        : std::string("lies in no place of longitude -180..180 and latitude -84..84"));
         return false;
       }
       west = std::min(west, w);
       south = std::min(south, s);
       east = std::max(east, e);
       north = std::max(north, n);
+    }
+    // Tiles on both sides of 180 degrees span the globe the other way round.
+    if (east - west > 180) {
+      error = "the rasters lie on both sides of the antimeridian (180 degrees of longitude)" + one_side;
+      return false;
     }
   }
 
@@ -335,6 +351,16 @@ bool make_large_map(const LargeMapRequest& rq, MadeLargeMap& made, std::string& 
     }
   }
   const double spacing = h.spacing_m;
+
+  // 3. A quarter of the globe or more from the zone's meridian its plane
+  // folds over, and the box's outline there is no outline.
+  const double meridian = 6.0 * h.zone - 183;
+  if (std::max(std::fabs(west - meridian), std::fabs(east - meridian)) >= 90) {
+    error = "the area reaches 90 degrees of longitude or more from the central meridian of UTM zone " +
+            std::to_string(h.zone) + " (" + std::to_string(static_cast<int>(meridian)) +
+            " degrees east), its centre's zone: a large map lies within 1000 km of it";
+    return false;
+  }
 
   // 3. The grid: the largest grid-aligned rectangle inside the box's outline.
   Transform lonlat_to_utm(OGRCreateCoordinateTransformation(&geographic, &utm));

@@ -142,6 +142,11 @@ TEST(MakeLargeMap, GapsAndDisagreementsAreReportedNotFilled) {
   // The same ground in UTM 32N, placed east of the west tile.
   const double utm_geo[6] = {690000, 60, 0, 6346000, 0, -60};
   write_geotiff(folder.file("utm.tif"), 32632, utm_geo, 100, 100, [](double, double) { return 300.0; });
+  // Tiles west and east of 180 degrees, and one in UTM 60N across it.
+  write_tile(folder.file("date_west.tif"), 179.9, 11.1, 100, 100);
+  write_tile(folder.file("date_east.tif"), -180.0, 11.1, 100, 100);
+  const double across_geo[6] = {826000, 60, 0, 1006000, 0, -60};
+  write_geotiff(folder.file("across.tif"), 32660, across_geo, 100, 100, [](double, double) { return 300.0; });
   const struct {
     const char* name;
     std::vector<std::string> rasters;
@@ -161,6 +166,11 @@ TEST(MakeLargeMap, GapsAndDisagreementsAreReportedNotFilled) {
        "give their heights in different units ('' and 'ft')"},
       {"another frame", {"west.tif", "utm.tif"},
        "are in different frames; a mosaic takes rasters of one frame"},
+      {"tiles on both sides of the antimeridian", {"date_west.tif", "date_east.tif"},
+       "the rasters lie on both sides of the antimeridian (180 degrees of longitude); a large map lies on one "
+       "side of it: make one of each side"},
+      {"a raster across the antimeridian", {"across.tif"},
+       "across.tif' reaches across the antimeridian (180 degrees of longitude); a large map lies on one side"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,6 +286,8 @@ TEST(MakeLargeMapProgram, BadInputIsRefusedAndNothingIsLost) {
       {"box past the raster", "--large --box 9.9 46.96 10.04 47.04 dem.tif new.lmap", 1,
        "the box reaches past the rasters or they leave a gap"},
       {"box inside out", "--large --box 10.04 46.96 9.96 47.04 dem.tif new.lmap", 1, "the box needs west < east"},
+      {"box round the globe", "--large --box -180 -60 180 60 dem.tif new.lmap", 1,
+       "the area reaches 90 degrees of longitude or more from the central meridian of UTM zone 31 (3 degrees east)"},
       {"no large map named", "--large dem.tif", 2, "usage:"},
       {"--large twice", "--large --large dem.tif new.lmap", 2, "usage:"},
       {"box short of numbers", "--large dem.tif new.lmap --box 1 2 3", 2, "usage:"},
