@@ -10,146 +10,176 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
-constexpr int neighbour_columns[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-constexpr int neighbour_rows[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+// Each post's label: the region it was given when taken, or what is known
+// of it before. The labels are held for the map with a border of one post
+// all round that is never taken, so every post has its eight neighbours in
+// the array and the merging needs no test for the map's edge.
+constexpr int not_taken = -1;
+constexpr int seen_on_plateau = -2;  // not taken; its plateau is searched
+// Below these: not taken, summit -3 - label stands on the post.
+constexpr int first_summit_label = -3;
 
-// Column and row of post p. A multiplication by the reciprocal instead of a
-// division, corrected where it rounds to the row below or above: this runs
-// for every post of the map, and a division costs several times as much.
-inline void split_post(const HeightField& f, double inverse_nx, int p, int& column, int& row) {
-  row = static_cast<int>(static_cast<double>(p) * inverse_nx);
-  column = p - row * f.nx;
-  if (column < 0) {
-    --row;
-    column += f.nx;
-  } else if (column >= f.nx) {
-    ++row;
-    column -= f.nx;
-  }
-}
+struct PostLabels {
+  int nx = 0, ny = 0;      // the map's posts
+  int stride = 0;          // labels a row: nx + 2
+  std::vector<int> label;  // (column + 1, row + 1) of the map; not_taken at the start
+};
 
-template <typename Visit>
-void for_each_neighbour(const HeightField& f, double inverse_nx, int p, Visit visit) {
-  int column, row;
-  split_post(f, inverse_nx, p, column, row);
-  if (column > 0 && row > 0 && column < f.nx - 1 && row < f.ny - 1) {
-    // Inside the map all eight are on it.
-    for (int n = 0; n < 8; ++n) visit(p + neighbour_rows[n] * f.nx + neighbour_columns[n]);
-    return;
-  }
-  for (int n = 0; n < 8; ++n) {
-    const int c = column + neighbour_columns[n], r = row + neighbour_rows[n];
-    if (c >= 0 && r >= 0 && c < f.nx && r < f.ny) visit(post_index(f, c, r));
-  }
-}
+int label_index(const PostLabels& l, int column, int row) { return (row + 1) * l.stride + column + 1; }
+int column_of(const PostLabels& l, int at) { return at % l.stride - 1; }
+int row_of(const PostLabels& l, int at) { return at / l.stride - 1; }
 
-int height_of(const HeightField& f, int p) { return f.heights[static_cast<std::size_t>(p)]; }
+int height_of(const HeightField& f, int column, int row) { return post_height(f, column, row); }
 
 bool on_edge(const HeightField& f, int column, int row) {
   return column == 0 || row == 0 || column == f.nx - 1 || row == f.ny - 1;
 }
 
+constexpr int neighbour_columns[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int neighbour_rows[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+
+template <typename Visit>
+void for_each_neighbour(const HeightField& f, int column, int row, Visit visit) {
+  for (int n = 0; n < 8; ++n) {
+    const int c = column + neighbour_columns[n], r = row + neighbour_rows[n];
+    if (c >= 0 && r >= 0 && c < f.nx && r < f.ny) visit(c, r);
+  }
+}
+
+// True when a neighbour of (column, row) on the map is higher than h. Runs
+// for every post: inside the map the eight are read without the tests.
+bool below_a_neighbour(const HeightField& f, int column, int row, int h) {
+  if (column > 0 && row > 0 && column < f.nx - 1 && row < f.ny - 1) {
+    const i16* centre = &f.heights[static_cast<std::size_t>(post_index(f, column, row))];
+    const std::ptrdiff_t up = f.nx;
+    return centre[-up - 1] > h || centre[-up] > h || centre[-up + 1] > h || centre[-1] > h || centre[1] > h ||
+           centre[up - 1] > h || centre[up] > h || centre[up + 1] > h;
+  }
+  bool higher = false;
+  for_each_neighbour(f, column, row, [&](int c, int r) { higher |= height_of(f, c, r) > h; });
+  return higher;
+}
+
 // 1. Summits as posts: each plateau (connected equal posts, one post alone
 // included) with no higher neighbour gives one, at the member nearest the
-// plateau's centroid (the first from the south-west among equals).
-// summit_at[p] is the summit standing on post p, or -1.
-std::vector<Summit> plateau_summits(const HeightField& f, std::vector<int>& summit_at) {
-  const double inverse_nx = 1.0 / f.nx;
-  const int posts = f.nx * f.ny;
+// plateau's centroid (the first from the south-west among equals). Its
+// post is labelled with the summit; the other members searched are
+// labelled seen_on_plateau.
+std::vector<Summit> plateau_summits(const HeightField& f, PostLabels& labels) {
   std::vector<Summit> summits;
-  summit_at.assign(static_cast<std::size_t>(posts), -1);
-  std::vector<char> seen(static_cast<std::size_t>(posts), 0);
-  std::vector<int> members;
-  for (int start = 0; start < posts; ++start) {
-    if (seen[static_cast<std::size_t>(start)]) continue;
-    const int h = height_of(f, start);
-    // Most posts have a higher neighbour and stand on no summit; the search
-    // of a plateau they belong to meets that neighbour again from them.
-    bool below_a_neighbour = false;
-    for_each_neighbour(f, inverse_nx, start, [&](int q) { below_a_neighbour |= height_of(f, q) > h; });
-    if (below_a_neighbour) continue;
-    members.assign(1, start);
-    seen[static_cast<std::size_t>(start)] = 1;
-    bool higher_neighbour = false;
-    for (std::size_t next = 0; next < members.size(); ++next) {
-      for_each_neighbour(f, inverse_nx, members[next], [&](int q) {
-        const int hq = height_of(f, q);
-        if (hq > h) higher_neighbour = true;
-        if (hq == h && !seen[static_cast<std::size_t>(q)]) {
-          seen[static_cast<std::size_t>(q)] = 1;
-          members.push_back(q);
-        }
-      });
+  std::vector<int> members;  // label indices
+  for (int row = 0; row < f.ny; ++row) {
+    for (int column = 0; column < f.nx; ++column) {
+      const int start = label_index(labels, column, row);
+      if (labels.label[static_cast<std::size_t>(start)] != not_taken) continue;
+      const int h = height_of(f, column, row);
+      // Most posts have a higher neighbour and stand on no summit; the search
+      // of a plateau they belong to meets that neighbour again from them.
+      if (below_a_neighbour(f, column, row, h)) continue;
+      members.assign(1, start);
+      labels.label[static_cast<std::size_t>(start)] = seen_on_plateau;
+      bool higher_neighbour = false;
+      for (std::size_t next = 0; next < members.size(); ++next) {
+        const int at = members[next];
+        for_each_neighbour(f, column_of(labels, at), row_of(labels, at), [&](int c, int r) {
+          const int hq = height_of(f, c, r);
+          if (hq > h) higher_neighbour = true;
+          int& seen = labels.label[static_cast<std::size_t>(label_index(labels, c, r))];
+          if (hq == h && seen == not_taken) {
+            seen = seen_on_plateau;
+            members.push_back(label_index(labels, c, r));
+          }
+        });
+      }
+      if (higher_neighbour) continue;
+      double mean_column = 0, mean_row = 0;
+      for (int at : members) mean_column += column_of(labels, at), mean_row += row_of(labels, at);
+      mean_column /= static_cast<double>(members.size());
+      mean_row /= static_cast<double>(members.size());
+      // Label indices run from the south-west as post indices do.
+      int centre = members[0];
+      double best = INFINITY;
+      for (int at : members) {
+        const double dc = column_of(labels, at) - mean_column, dr = row_of(labels, at) - mean_row;
+        const double d = dc * dc + dr * dr;
+        if (d < best || (d == best && at < centre)) best = d, centre = at;
+      }
+      Summit s;
+      s.column = column_of(labels, centre);
+      s.row = row_of(labels, centre);
+      s.height = h;
+      labels.label[static_cast<std::size_t>(centre)] = first_summit_label - static_cast<int>(summits.size());
+      summits.push_back(s);
     }
-    if (higher_neighbour) continue;
-    double mean_column = 0, mean_row = 0;
-    for (int p : members) mean_column += p % f.nx, mean_row += p / f.nx;
-    mean_column /= static_cast<double>(members.size());
-    mean_row /= static_cast<double>(members.size());
-    int centre = members[0];
-    double best = INFINITY;
-    for (int p : members) {
-      const double dc = p % f.nx - mean_column, dr = p / f.nx - mean_row;
-      const double d = dc * dc + dr * dr;
-      if (d < best || (d == best && p < centre)) best = d, centre = p;
-    }
-    Summit s;
-    s.column = centre % f.nx;
-    s.row = centre / f.nx;
-    s.height = h;
-    summit_at[static_cast<std::size_t>(centre)] = static_cast<int>(summits.size());
-    summits.push_back(s);
   }
   return summits;
 }
 
-// 2. The posts from the highest down, by counting (heights span at most
-// 65,536 values). Among equal posts the inner ones come first, from the
-// south-west, then those on the edge: a col is then on the edge only when
-// no inner post of the same height joins the same two regions.
-std::vector<int> posts_from_highest(const HeightField& f) {
+// 2. The posts from the highest down, as label indices, by counting
+// (heights span at most 65,536 values). Among equal posts the inner ones
+// come first, from the south-west, then those on the edge: a col is then on
+// the edge only when no inner post of the same height joins the same two
+// regions.
+std::vector<int> posts_from_highest(const HeightField& f, const PostLabels& labels) {
   const int span = f.highest - f.lowest + 1;
   std::vector<int> next(static_cast<std::size_t>(span) + 1, 0);
   for (i16 h : f.heights) ++next[static_cast<std::size_t>(f.highest - h) + 1];
   for (int k = 0; k < span; ++k) next[static_cast<std::size_t>(k) + 1] += next[static_cast<std::size_t>(k)];
   std::vector<int> order(f.heights.size());
-  for (bool edge : {false, true}) {
-    for (int row = 0; row < f.ny; ++row) {
-      for (int column = 0; column < f.nx; ++column) {
-        if (on_edge(f, column, row) != edge) continue;
-        const int p = post_index(f, column, row);
-        int& slot = next[static_cast<std::size_t>(f.highest - height_of(f, p))];
-        order[static_cast<std::size_t>(slot++)] = p;
-      }
+  const auto place = [&](int column, int row) {
+    int& slot = next[static_cast<std::size_t>(f.highest - height_of(f, column, row))];
+    order[static_cast<std::size_t>(slot++)] = label_index(labels, column, row);
+  };
+  for (int row = 1; row < f.ny - 1; ++row)
+    for (int column = 1; column < f.nx - 1; ++column) place(column, row);
+  for (int row = 0; row < f.ny; ++row) {
+    if (row == 0 || row == f.ny - 1) {
+      for (int column = 0; column < f.nx; ++column) place(column, row);
+    } else {
+      place(0, row);
+      if (f.nx > 1) place(f.nx - 1, row);
     }
   }
   return order;
 }
 
+// The regions, by number in the order they are born: a region is born
+// where a post is taken with no neighbour taken before it, or where a
+// summit's post is taken. There are about as many as summits, so these
+// records stay in the cache while the posts' labels do not.
 struct Regions {
-  std::vector<int> parent;  // -1 until the post is taken
-  std::vector<int> top;     // at a root: the region's highest summit height, or INT_MIN
+  std::vector<int> parent;
+  std::vector<int> top;  // at a root: the region's highest summit height, or INT_MIN
   // At a root: its summits at `top` whose prominence is not yet known, as
   // a list through next_waiting (-1 ends it); one list per region, joined
   // in constant time when regions of one height meet.
   std::vector<int> first_waiting, last_waiting;
-  std::vector<int> next_waiting;  // by summit
-  std::vector<unsigned char> rank;  // at a root: at least the depth of its tree, at most log2 of the posts
+  std::vector<int> next_waiting;    // by summit
+  std::vector<unsigned char> rank;  // at a root: at least the depth of its tree, at most log2 of the regions
 
-  // The region's root, halving the path on the way; a post already one
-  // step from its root is not written again, which spares the memory the
-  // write-back of its neighbours' lines.
-  int root(int p) {
-    for (;;) {
-      const int up = parent[static_cast<std::size_t>(p)];
-      if (up == p) return p;
-      const int grand = parent[static_cast<std::size_t>(up)];
-      if (grand == up) return up;
-      parent[static_cast<std::size_t>(p)] = grand;
-      p = grand;
+  // A new region of its own: with summit `id` waiting at `height`, or
+  // (id -1) with no summit yet.
+  int born(int height, int id) {
+    const int region = static_cast<int>(parent.size());
+    parent.push_back(region);
+    top.push_back(id < 0 ? INT_MIN : height);
+    first_waiting.push_back(id);
+    last_waiting.push_back(id);
+    rank.push_back(0);
+    return region;
+  }
+
+  // The region's root, halving the path on the way.
+  int root(int r) {
+    while (parent[static_cast<std::size_t>(r)] != r) {
+      const int grand = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(r)])];
+      parent[static_cast<std::size_t>(r)] = grand;
+      r = grand;
     }
+    return r;
   }
 
   // Joins region `low` to region `high`, which keeps its top and its
@@ -186,71 +216,103 @@ struct Regions {
   }
 };
 
+// Gives the summits waiting in `region` their key col at label index `at`.
+void settle(std::vector<Summit>& summits, const Regions& regions, int region, const HeightField& f,
+            const PostLabels& labels, int at) {
+  const int column = column_of(labels, at), row = row_of(labels, at);
+  for (int id = regions.first_waiting[static_cast<std::size_t>(region)]; id >= 0;
+       id = regions.next_waiting[static_cast<std::size_t>(id)]) {
+    Summit& s = summits[static_cast<std::size_t>(id)];
+    s.prominence = s.height - height_of(f, column, row);
+    s.col_column = column;
+    s.col_row = row;
+    s.col_on_edge = on_edge(f, column, row);
+  }
+}
+
+// How many posts of the order ahead of the one taken have their labels
+// asked for: enough to cover the memory's latency, few enough that the
+// lines are still in the cache when their post comes.
+constexpr std::size_t labels_asked_ahead = 16;
+
+void ask_for_labels(const PostLabels& labels, int at) {
+  for (int row = -1; row <= 1; ++row) {
+    const int* first = &labels.label[static_cast<std::size_t>(at + row * labels.stride - 1)];
+    __builtin_prefetch(first, 1);
+    __builtin_prefetch(first + 2, 1);
+  }
+}
 }  // namespace
 
 std::vector<Summit> find_summits(const HeightField& f) {
   if (f.heights.empty()) return {};
-  std::vector<int> summit_at;
-  std::vector<Summit> summits = plateau_summits(f, summit_at);
-  const std::vector<int> order = posts_from_highest(f);
+  PostLabels labels;
+  labels.nx = f.nx;
+  labels.ny = f.ny;
+  labels.stride = f.nx + 2;
+  labels.label.assign(static_cast<std::size_t>(labels.stride) * static_cast<std::size_t>(f.ny + 2), not_taken);
+  std::vector<Summit> summits = plateau_summits(f, labels);
+  const std::vector<int> order = posts_from_highest(f, labels);
 
   // 3. Take the posts one by one; each region joined at a post meets the
   // others there.
-  const std::size_t posts = order.size();
-  const double inverse_nx = 1.0 / f.nx;
   Regions regions;
-  regions.parent.assign(posts, -1);
-  regions.top.assign(posts, INT_MIN);
-  regions.first_waiting.assign(posts, -1);
-  regions.last_waiting.assign(posts, -1);
   regions.next_waiting.assign(summits.size(), -1);
-  regions.rank.assign(posts, 0);
-  // A summit's post starts a region of its own with the summit waiting.
-  for (std::size_t id = 0; id < summits.size(); ++id) {
-    const Summit& s = summits[id];
-    const std::size_t at = static_cast<std::size_t>(post_index(f, s.column, s.row));
-    regions.top[at] = s.height;
-    regions.first_waiting[at] = regions.last_waiting[at] = static_cast<int>(id);
-  }
-  summit_at = {};
-  for (int p : order) {
-    regions.parent[static_cast<std::size_t>(p)] = p;
-    const int col_height = height_of(f, p);
-    int mine = p;  // the root of p's region
-    for_each_neighbour(f, inverse_nx, p, [&](int q) {
-      if (regions.parent[static_cast<std::size_t>(q)] < 0) return;
-      int high = mine, low = regions.root(q);
-      if (high == low) return;
+  const std::ptrdiff_t stride = labels.stride;
+  const std::ptrdiff_t neighbour_offsets[8] = {-stride - 1, -stride, -stride + 1, -1, 1, stride - 1, stride, stride + 1};
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k + labels_asked_ahead < order.size()) ask_for_labels(labels, order[k + labels_asked_ahead]);
+    const int at = order[k];
+    int* own = &labels.label[static_cast<std::size_t>(at)];
+    // Nearly always the neighbours taken all belong to one region, whose
+    // number they hold: regions are merged only about as often as there
+    // are summits. That case is found without a branch per neighbour.
+    const int around[8] = {own[neighbour_offsets[0]], own[neighbour_offsets[1]], own[neighbour_offsets[2]],
+                           own[neighbour_offsets[3]], own[neighbour_offsets[4]], own[neighbour_offsets[5]],
+                           own[neighbour_offsets[6]], own[neighbour_offsets[7]]};
+    int highest_label = around[0];
+    for (int n = 1; n < 8; ++n) highest_label = std::max(highest_label, around[n]);
+    bool one_label = true;
+    for (int n = 0; n < 8; ++n) one_label &= (around[n] < 0) | (around[n] == highest_label);
+    if (one_label && highest_label >= 0 && *own > first_summit_label &&
+        regions.parent[static_cast<std::size_t>(highest_label)] == highest_label) {
+      *own = highest_label;
+      continue;
+    }
+    int mine = -1;  // the root of the region of the post taken, none yet
+    if (*own <= first_summit_label) {
+      const int id = first_summit_label - *own;
+      mine = regions.born(summits[static_cast<std::size_t>(id)].height, id);
+    }
+    for (int neighbour : around) {
+      if (neighbour < 0) continue;
+      int high = mine, low = regions.root(neighbour);
+      if (high < 0) {
+        mine = low;
+        continue;
+      }
+      if (high == low) continue;
       if (regions.top[static_cast<std::size_t>(high)] < regions.top[static_cast<std::size_t>(low)])
         std::swap(high, low);
       if (regions.top[static_cast<std::size_t>(high)] == regions.top[static_cast<std::size_t>(low)]) {
         // Equally high: neither is higher ground for the other.
         regions.join_waiting(high, low);
       } else {
-        for (int id = regions.first_waiting[static_cast<std::size_t>(low)]; id >= 0;
-             id = regions.next_waiting[static_cast<std::size_t>(id)]) {
-          Summit& s = summits[static_cast<std::size_t>(id)];
-          s.prominence = s.height - col_height;
-          s.col_column = p % f.nx;
-          s.col_row = p / f.nx;
-          s.col_on_edge = on_edge(f, s.col_column, s.col_row);
-        }
+        settle(summits, regions, low, f, labels, at);
         regions.first_waiting[static_cast<std::size_t>(low)] = -1;
       }
       mine = regions.unite(high, low);
-    });
+    }
+    *own = mine < 0 ? regions.born(0, -1) : mine;
   }
 
   // 4. The highest summits: above the lowest post, the last one taken.
   const int lowest_post = order.back();
-  for (int id = regions.first_waiting[static_cast<std::size_t>(regions.root(lowest_post))]; id >= 0;
-       id = regions.next_waiting[static_cast<std::size_t>(id)]) {
-    Summit& s = summits[static_cast<std::size_t>(id)];
-    s.prominence = s.height - f.lowest;
-    s.col_column = lowest_post % f.nx;
-    s.col_row = lowest_post / f.nx;
-    s.col_on_edge = true;
-  }
+  const int last_region = regions.root(labels.label[static_cast<std::size_t>(lowest_post)]);
+  settle(summits, regions, last_region, f, labels, lowest_post);
+  for (int id = regions.first_waiting[static_cast<std::size_t>(last_region)]; id >= 0;
+       id = regions.next_waiting[static_cast<std::size_t>(id)])
+    summits[static_cast<std::size_t>(id)].col_on_edge = true;
 
   std::sort(summits.begin(), summits.end(), [](const Summit& a, const Summit& b) {
     if (a.prominence != b.prominence) return a.prominence > b.prominence;
