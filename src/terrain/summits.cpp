@@ -23,9 +23,8 @@ constexpr int seen_on_plateau = -2;  // not taken; its plateau is searched
 constexpr int first_summit_label = -3;
 
 struct PostLabels {
-  int nx = 0, ny = 0;      // the map's posts
-  int stride = 0;          // labels a row: nx + 2
-  std::vector<int> label;  // (column + 1, row + 1) of the map; not_taken at the start
+  int stride = 0;          // labels a row: the map's columns + 2
+  std::vector<int> label;  // by label_index; not_taken at the start
 };
 
 int label_index(const PostLabels& l, int column, int row) { return (row + 1) * l.stride + column + 1; }
@@ -38,6 +37,7 @@ bool on_edge(const HeightField& f, int column, int row) {
   return column == 0 || row == 0 || column == f.nx - 1 || row == f.ny - 1;
 }
 
+// The eight neighbours, from the south-west as the posts are numbered.
 constexpr int neighbour_columns[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 constexpr int neighbour_rows[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
@@ -73,14 +73,14 @@ std::vector<Summit> plateau_summits(const HeightField& f, PostLabels& labels) {
   std::vector<int> members;  // label indices
   for (int row = 0; row < f.ny; ++row) {
     for (int column = 0; column < f.nx; ++column) {
-      const int start = label_index(labels, column, row);
-      if (labels.label[static_cast<std::size_t>(start)] != not_taken) continue;
       const int h = height_of(f, column, row);
       // Most posts have a higher neighbour and stand on no summit; the search
       // of a plateau they belong to meets that neighbour again from them.
       if (below_a_neighbour(f, column, row, h)) continue;
-      members.assign(1, start);
-      labels.label[static_cast<std::size_t>(start)] = seen_on_plateau;
+      int& start = labels.label[static_cast<std::size_t>(label_index(labels, column, row))];
+      if (start != not_taken) continue;
+      members.assign(1, label_index(labels, column, row));
+      start = seen_on_plateau;
       bool higher_neighbour = false;
       for (std::size_t next = 0; next < members.size(); ++next) {
         const int at = members[next];
@@ -118,29 +118,128 @@ std::vector<Summit> plateau_summits(const HeightField& f, PostLabels& labels) {
   return summits;
 }
 
+// How a post joins the regions when it is taken. Two neighbours adjacent to
+// each other and both taken before the post are in one region by then (the
+// later of them joined the earlier). So where the neighbours taken before a
+// post are connected among themselves, the post simply takes their region:
+// nearly every post does, and knowing that in advance spares the merging
+// the look at all eight. The others must merge: those whose earlier
+// neighbours fall apart into pieces (they may join regions), those with
+// none (they start one) and those with no higher neighbour (a summit's
+// post among them).
+constexpr unsigned char must_merge = 8;
+
+// For each set of neighbours (bit n for neighbour n): the member whose
+// region the post takes, or must_merge where the set is empty or falls
+// apart. A neighbour in the post's own row is preferred: its label lies
+// next to the post's own, in the same cache line.
+// The neighbours adjacent to neighbour n, as a set.
+constexpr int adjacent_neighbours(int n) {
+  int set = 0;
+  for (int m = 0; m < 8; ++m) {
+    const int dc = neighbour_columns[n] - neighbour_columns[m], dr = neighbour_rows[n] - neighbour_rows[m];
+    if (m != n && dc >= -1 && dc <= 1 && dr >= -1 && dr <= 1) set |= 1 << m;
+  }
+  return set;
+}
+
+struct JoinTable {
+  unsigned char member[256];
+  constexpr JoinTable() : member() {
+    for (int set = 0; set < 256; ++set) {
+      int reached = set & -set;
+      for (int round = 0; round < 8; ++round)
+        for (int n = 0; n < 8; ++n)
+          if (reached >> n & 1) reached |= adjacent_neighbours(n) & set;
+      int chosen = must_merge;
+      if (set != 0 && reached == set) {
+        chosen = (set >> 3 & 1) ? 3 : (set >> 4 & 1) ? 4 : 0;
+        while (!(set >> chosen & 1)) ++chosen;
+      }
+      member[set] = static_cast<unsigned char>(chosen);
+    }
+  }
+};
+constexpr JoinTable join_table;
+
+// How post (column, row) joins, anywhere on the map. Among equal posts the
+// inner ones are taken first, each row from the west, then those on the
+// edge.
+unsigned char how_it_joins(const HeightField& f, int column, int row) {
+  const int h = height_of(f, column, row);
+  const bool inner = !on_edge(f, column, row);
+  int earlier = 0;
+  bool higher = false;
+  for (int n = 0; n < 8; ++n) {
+    const int c = column + neighbour_columns[n], r = row + neighbour_rows[n];
+    if (c < 0 || r < 0 || c >= f.nx || r >= f.ny) continue;
+    const int hq = height_of(f, c, r);
+    const bool q_inner = !on_edge(f, c, r);
+    const bool first = q_inner == inner ? n < 4 : q_inner;
+    higher |= hq > h;
+    earlier |= (hq > h || (hq == h && first)) << n;
+  }
+  return higher ? join_table.member[earlier] : must_merge;
+}
+
+// How the posts of row `row` join, columns 2 to nx - 3 (the row itself 2 to
+// ny - 3), where all eight neighbours are inner posts and those to the south
+// and the west come first among equal ones. Written over whole rows of
+// heights so that the compiler can do many columns at once.
+void how_the_row_joins(const HeightField& f, int row, unsigned char* joins) {
+  const i16* south = &f.heights[static_cast<std::size_t>(post_index(f, 0, row - 1))];
+  const i16* middle = south + f.nx;
+  const i16* north = middle + f.nx;
+  for (int c = 2; c < f.nx - 2; ++c) {
+    const int h = middle[c];
+    const unsigned higher = (south[c - 1] > h) | (south[c] > h) << 1 | (south[c + 1] > h) << 2 |
+                            (middle[c - 1] > h) << 3 | (middle[c + 1] > h) << 4 | (north[c - 1] > h) << 5 |
+                            (north[c] > h) << 6 | (north[c + 1] > h) << 7;
+    const unsigned earlier = higher | (south[c - 1] == h) | (south[c] == h) << 1 | (south[c + 1] == h) << 2 |
+                             (middle[c - 1] == h) << 3;
+    joins[c] = higher ? join_table.member[earlier] : must_merge;
+  }
+}
+
 // 2. The posts from the highest down, as label indices, by counting
 // (heights span at most 65,536 values). Among equal posts the inner ones
 // come first, from the south-west, then those on the edge: a col is then on
 // the edge only when no inner post of the same height joins the same two
 // regions.
-std::vector<int> posts_from_highest(const HeightField& f, const PostLabels& labels) {
+struct TakingOrder {
+  std::vector<int> post;             // label indices, the first taken first
+  std::vector<unsigned char> joins;  // by place in `post`: how_it_joins
+};
+
+TakingOrder posts_from_highest(const HeightField& f, const PostLabels& labels) {
   const int span = f.highest - f.lowest + 1;
   std::vector<int> next(static_cast<std::size_t>(span) + 1, 0);
   for (i16 h : f.heights) ++next[static_cast<std::size_t>(f.highest - h) + 1];
   for (int k = 0; k < span; ++k) next[static_cast<std::size_t>(k) + 1] += next[static_cast<std::size_t>(k)];
-  std::vector<int> order(f.heights.size());
-  const auto place = [&](int column, int row) {
-    int& slot = next[static_cast<std::size_t>(f.highest - height_of(f, column, row))];
-    order[static_cast<std::size_t>(slot++)] = label_index(labels, column, row);
+  TakingOrder order;
+  order.post.resize(f.heights.size());
+  order.joins.resize(f.heights.size());
+  const auto place = [&](int column, int row, unsigned char joins) {
+    const std::size_t slot =
+        static_cast<std::size_t>(next[static_cast<std::size_t>(f.highest - height_of(f, column, row))]++);
+    order.post[slot] = label_index(labels, column, row);
+    order.joins[slot] = joins;
   };
-  for (int row = 1; row < f.ny - 1; ++row)
-    for (int column = 1; column < f.nx - 1; ++column) place(column, row);
+  std::vector<unsigned char> row_joins(static_cast<std::size_t>(f.nx));
+  for (int row = 1; row < f.ny - 1; ++row) {
+    const bool deep = row > 1 && row < f.ny - 2;
+    if (deep) how_the_row_joins(f, row, row_joins.data());
+    for (int column = 1; column < f.nx - 1; ++column) {
+      const bool general = !deep || column < 2 || column > f.nx - 3;
+      place(column, row, general ? how_it_joins(f, column, row) : row_joins[static_cast<std::size_t>(column)]);
+    }
+  }
   for (int row = 0; row < f.ny; ++row) {
     if (row == 0 || row == f.ny - 1) {
-      for (int column = 0; column < f.nx; ++column) place(column, row);
+      for (int column = 0; column < f.nx; ++column) place(column, row, how_it_joins(f, column, row));
     } else {
-      place(0, row);
-      if (f.nx > 1) place(f.nx - 1, row);
+      place(0, row, how_it_joins(f, 0, row));
+      if (f.nx > 1) place(f.nx - 1, row, how_it_joins(f, f.nx - 1, row));
     }
   }
   return order;
@@ -230,84 +329,84 @@ void settle(std::vector<Summit>& summits, const Regions& regions, int region, co
   }
 }
 
+// The post at label index `at` merges the regions of its neighbours, or
+// starts one.
+void merge_at(int at, PostLabels& labels, Regions& regions, std::vector<Summit>& summits, const HeightField& f) {
+  int* own = &labels.label[static_cast<std::size_t>(at)];
+  int mine = -1;  // the root of the region of the post taken, none yet
+  if (*own <= first_summit_label) {
+    const int id = first_summit_label - *own;
+    mine = regions.born(summits[static_cast<std::size_t>(id)].height, id);
+  }
+  for (int n = 0; n < 8; ++n) {
+    const int neighbour = own[neighbour_rows[n] * labels.stride + neighbour_columns[n]];
+    if (neighbour < 0) continue;
+    int high = mine, low = regions.root(neighbour);
+    if (high < 0) {
+      mine = low;
+      continue;
+    }
+    if (high == low) continue;
+    if (regions.top[static_cast<std::size_t>(high)] < regions.top[static_cast<std::size_t>(low)]) std::swap(high, low);
+    if (regions.top[static_cast<std::size_t>(high)] == regions.top[static_cast<std::size_t>(low)]) {
+      // Equally high: neither is higher ground for the other.
+      regions.join_waiting(high, low);
+    } else {
+      settle(summits, regions, low, f, labels, at);
+      regions.first_waiting[static_cast<std::size_t>(low)] = -1;
+    }
+    mine = regions.unite(high, low);
+  }
+  *own = mine < 0 ? regions.born(0, -1) : mine;
+}
+
 // How many posts of the order ahead of the one taken have their labels
 // asked for: enough to cover the memory's latency, few enough that the
 // lines are still in the cache when their post comes.
 constexpr std::size_t labels_asked_ahead = 16;
-
-void ask_for_labels(const PostLabels& labels, int at) {
-  for (int row = -1; row <= 1; ++row) {
-    const int* first = &labels.label[static_cast<std::size_t>(at + row * labels.stride - 1)];
-    __builtin_prefetch(first, 1);
-    __builtin_prefetch(first + 2, 1);
-  }
-}
 }  // namespace
 
 std::vector<Summit> find_summits(const HeightField& f) {
   if (f.heights.empty()) return {};
   PostLabels labels;
-  labels.nx = f.nx;
-  labels.ny = f.ny;
   labels.stride = f.nx + 2;
   labels.label.assign(static_cast<std::size_t>(labels.stride) * static_cast<std::size_t>(f.ny + 2), not_taken);
   std::vector<Summit> summits = plateau_summits(f, labels);
-  const std::vector<int> order = posts_from_highest(f, labels);
+  const TakingOrder order = posts_from_highest(f, labels);
 
   // 3. Take the posts one by one; each region joined at a post meets the
   // others there.
   Regions regions;
   regions.next_waiting.assign(summits.size(), -1);
-  const std::ptrdiff_t stride = labels.stride;
-  const std::ptrdiff_t neighbour_offsets[8] = {-stride - 1, -stride, -stride + 1, -1, 1, stride - 1, stride, stride + 1};
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (k + labels_asked_ahead < order.size()) ask_for_labels(labels, order[k + labels_asked_ahead]);
-    const int at = order[k];
-    int* own = &labels.label[static_cast<std::size_t>(at)];
-    // Nearly always the neighbours taken all belong to one region, whose
-    // number they hold: regions are merged only about as often as there
-    // are summits. That case is found without a branch per neighbour.
-    const int around[8] = {own[neighbour_offsets[0]], own[neighbour_offsets[1]], own[neighbour_offsets[2]],
-                           own[neighbour_offsets[3]], own[neighbour_offsets[4]], own[neighbour_offsets[5]],
-                           own[neighbour_offsets[6]], own[neighbour_offsets[7]]};
-    int highest_label = around[0];
-    for (int n = 1; n < 8; ++n) highest_label = std::max(highest_label, around[n]);
-    bool one_label = true;
-    for (int n = 0; n < 8; ++n) one_label &= (around[n] < 0) | (around[n] == highest_label);
-    if (one_label && highest_label >= 0 && *own > first_summit_label &&
-        regions.parent[static_cast<std::size_t>(highest_label)] == highest_label) {
-      *own = highest_label;
-      continue;
-    }
-    int mine = -1;  // the root of the region of the post taken, none yet
-    if (*own <= first_summit_label) {
-      const int id = first_summit_label - *own;
-      mine = regions.born(summits[static_cast<std::size_t>(id)].height, id);
-    }
-    for (int neighbour : around) {
-      if (neighbour < 0) continue;
-      int high = mine, low = regions.root(neighbour);
-      if (high < 0) {
-        mine = low;
-        continue;
-      }
-      if (high == low) continue;
-      if (regions.top[static_cast<std::size_t>(high)] < regions.top[static_cast<std::size_t>(low)])
-        std::swap(high, low);
-      if (regions.top[static_cast<std::size_t>(high)] == regions.top[static_cast<std::size_t>(low)]) {
-        // Equally high: neither is higher ground for the other.
-        regions.join_waiting(high, low);
+  const int stride = labels.stride;
+  const int member_offsets[8] = {-stride - 1, -stride, -stride + 1, -1, 1, stride - 1, stride, stride + 1};
+  int* label = labels.label.data();
+  const std::size_t posts = order.post.size();
+  for (std::size_t k = 0; k < posts; ++k) {
+    if (k + labels_asked_ahead < posts) {
+      const int ahead = order.post[k + labels_asked_ahead];
+      const unsigned char joins = order.joins[k + labels_asked_ahead];
+      __builtin_prefetch(label + ahead, 1);
+      if (joins != must_merge) {
+        __builtin_prefetch(label + ahead + member_offsets[joins]);
       } else {
-        settle(summits, regions, low, f, labels, at);
-        regions.first_waiting[static_cast<std::size_t>(low)] = -1;
+        __builtin_prefetch(label + ahead - stride - 1);
+        __builtin_prefetch(label + ahead - stride + 1);
+        __builtin_prefetch(label + ahead + stride - 1);
+        __builtin_prefetch(label + ahead + stride + 1);
       }
-      mine = regions.unite(high, low);
     }
-    *own = mine < 0 ? regions.born(0, -1) : mine;
+    const int at = order.post[k];
+    const unsigned char joins = order.joins[k];
+    if (joins != must_merge) {
+      label[at] = label[at + member_offsets[joins]];
+    } else {
+      merge_at(at, labels, regions, summits, f);
+    }
   }
 
   // 4. The highest summits: above the lowest post, the last one taken.
-  const int lowest_post = order.back();
+  const int lowest_post = order.post.back();
   const int last_region = regions.root(labels.label[static_cast<std::size_t>(lowest_post)]);
   settle(summits, regions, last_region, f, labels, lowest_post);
   for (int id = regions.first_waiting[static_cast<std::size_t>(last_region)]; id >= 0;
