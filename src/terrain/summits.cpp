@@ -9,8 +9,11 @@
 #include "terrain/summits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+
+#include "base/cores.h"
 
 namespace {
 // Each post's label: the region it was given when taken, or what is known
@@ -49,75 +52,6 @@ void for_each_neighbour(const HeightField& f, int column, int row, Visit visit) 
   }
 }
 
-// True when a neighbour of (column, row) on the map is higher than h. Runs
-// for every post: inside the map the eight are read without the tests.
-bool below_a_neighbour(const HeightField& f, int column, int row, int h) {
-  if (column > 0 && row > 0 && column < f.nx - 1 && row < f.ny - 1) {
-    const i16* centre = &f.heights[static_cast<std::size_t>(post_index(f, column, row))];
-    const std::ptrdiff_t up = f.nx;
-    return centre[-up - 1] > h || centre[-up] > h || centre[-up + 1] > h || centre[-1] > h || centre[1] > h ||
-           centre[up - 1] > h || centre[up] > h || centre[up + 1] > h;
-  }
-  bool higher = false;
-  for_each_neighbour(f, column, row, [&](int c, int r) { higher |= height_of(f, c, r) > h; });
-  return higher;
-}
-
-// 1. Summits as posts: each plateau (connected equal posts, one post alone
-// included) with no higher neighbour gives one, at the member nearest the
-// plateau's centroid (the first from the south-west among equals). Its
-// post is labelled with the summit; the other members searched are
-// labelled seen_on_plateau.
-std::vector<Summit> plateau_summits(const HeightField& f, PostLabels& labels) {
-  std::vector<Summit> summits;
-  std::vector<int> members;  // label indices
-  for (int row = 0; row < f.ny; ++row) {
-    for (int column = 0; column < f.nx; ++column) {
-      const int h = height_of(f, column, row);
-      // Most posts have a higher neighbour and stand on no summit; the search
-      // of a plateau they belong to meets that neighbour again from them.
-      if (below_a_neighbour(f, column, row, h)) continue;
-      int& start = labels.label[static_cast<std::size_t>(label_index(labels, column, row))];
-      if (start != not_taken) continue;
-      members.assign(1, label_index(labels, column, row));
-      start = seen_on_plateau;
-      bool higher_neighbour = false;
-      for (std::size_t next = 0; next < members.size(); ++next) {
-        const int at = members[next];
-        for_each_neighbour(f, column_of(labels, at), row_of(labels, at), [&](int c, int r) {
-          const int hq = height_of(f, c, r);
-          if (hq > h) higher_neighbour = true;
-          int& seen = labels.label[static_cast<std::size_t>(label_index(labels, c, r))];
-          if (hq == h && seen == not_taken) {
-            seen = seen_on_plateau;
-            members.push_back(label_index(labels, c, r));
-          }
-        });
-      }
-      if (higher_neighbour) continue;
-      double mean_column = 0, mean_row = 0;
-      for (int at : members) mean_column += column_of(labels, at), mean_row += row_of(labels, at);
-      mean_column /= static_cast<double>(members.size());
-      mean_row /= static_cast<double>(members.size());
-      // Label indices run from the south-west as post indices do.
-      int centre = members[0];
-      double best = INFINITY;
-      for (int at : members) {
-        const double dc = column_of(labels, at) - mean_column, dr = row_of(labels, at) - mean_row;
-        const double d = dc * dc + dr * dr;
-        if (d < best || (d == best && at < centre)) best = d, centre = at;
-      }
-      Summit s;
-      s.column = column_of(labels, centre);
-      s.row = row_of(labels, centre);
-      s.height = h;
-      labels.label[static_cast<std::size_t>(centre)] = first_summit_label - static_cast<int>(summits.size());
-      summits.push_back(s);
-    }
-  }
-  return summits;
-}
-
 // How a post joins the regions when it is taken. Two neighbours adjacent to
 // each other and both taken before the post are in one region by then (the
 // later of them joined the earlier). So where the neighbours taken before a
@@ -128,12 +62,9 @@ std::vector<Summit> plateau_summits(const HeightField& f, PostLabels& labels) {
 // none (they start one) and those with no higher neighbour (a summit's
 // post among them).
 constexpr unsigned char must_merge = 8;
+constexpr unsigned char no_higher = 9;  // must merge, and may stand on a summit's plateau
 
-// For each set of neighbours (bit n for neighbour n): the member whose
-// region the post takes, or must_merge where the set is empty or falls
-// apart. A neighbour in the post's own row is preferred: its label lies
-// next to the post's own, in the same cache line.
-// The neighbours adjacent to neighbour n, as a set.
+// The neighbours adjacent to neighbour n, as a set (bit m for neighbour m).
 constexpr int adjacent_neighbours(int n) {
   int set = 0;
   for (int m = 0; m < 8; ++m) {
@@ -143,6 +74,10 @@ constexpr int adjacent_neighbours(int n) {
   return set;
 }
 
+// For each set of neighbours: the member whose region the post takes, or
+// must_merge where the set is empty or falls apart. A neighbour in the
+// post's own row is preferred: its label lies next to the post's own, in
+// the same cache line.
 struct JoinTable {
   unsigned char member[256];
   constexpr JoinTable() : member() {
@@ -179,7 +114,7 @@ unsigned char how_it_joins(const HeightField& f, int column, int row) {
     higher |= hq > h;
     earlier |= (hq > h || (hq == h && first)) << n;
   }
-  return higher ? join_table.member[earlier] : must_merge;
+  return higher ? join_table.member[earlier] : no_higher;
 }
 
 // How the posts of row `row` join, columns 2 to nx - 3 (the row itself 2 to
@@ -197,15 +132,17 @@ void how_the_row_joins(const HeightField& f, int row, unsigned char* joins) {
                             (north[c] > h) << 6 | (north[c + 1] > h) << 7;
     const unsigned earlier = higher | (south[c - 1] == h) | (south[c] == h) << 1 | (south[c + 1] == h) << 2 |
                              (middle[c - 1] == h) << 3;
-    joins[c] = higher ? join_table.member[earlier] : must_merge;
+    joins[c] = higher ? join_table.member[earlier] : no_higher;
   }
 }
 
-// 2. The posts from the highest down, as label indices, by counting
+// 1. The posts from the highest down, as label indices, by counting
 // (heights span at most 65,536 values). Among equal posts the inner ones
 // come first, from the south-west, then those on the edge: a col is then on
 // the edge only when no inner post of the same height joins the same two
-// regions.
+// regions. The inner posts are counted and placed in strips of rows on all
+// cores; each strip's posts of one height follow those of the strips
+// before it, so the order is the same however many cores share the work.
 struct TakingOrder {
   std::vector<int> post;             // label indices, the first taken first
   std::vector<unsigned char> joins;  // by place in `post`: how_it_joins
@@ -213,36 +150,141 @@ struct TakingOrder {
 
 TakingOrder posts_from_highest(const HeightField& f, const PostLabels& labels) {
   const int span = f.highest - f.lowest + 1;
-  std::vector<int> next(static_cast<std::size_t>(span) + 1, 0);
-  for (i16 h : f.heights) ++next[static_cast<std::size_t>(f.highest - h) + 1];
-  for (int k = 0; k < span; ++k) next[static_cast<std::size_t>(k) + 1] += next[static_cast<std::size_t>(k)];
+  const auto bucket = [&](int column, int row) {
+    return static_cast<std::size_t>(f.highest - height_of(f, column, row));
+  };
+  // Strips of inner rows, as many as keep their counts within some 4 MB.
+  const int inner_rows = std::max(f.ny - 2, 0);
+  const int strips = std::max(1, std::min({64, inner_rows, (1 << 20) / span}));
+  const int rows_a_strip = (inner_rows + strips - 1) / std::max(strips, 1);
+  const auto first_row = [&](int strip) { return 1 + std::min(strip * rows_a_strip, inner_rows); };
+  // next[strip * span + b]: posts of bucket b in the strip, then where the
+  // strip's next one goes; the edge's after the last strip's.
+  std::vector<int> next(static_cast<std::size_t>(strips + 1) * static_cast<std::size_t>(span), 0);
+  const auto counts_of = [&](int strip) { return &next[static_cast<std::size_t>(strip) * static_cast<std::size_t>(span)]; };
+
+  std::atomic<int> next_strip{0};
+  run_on_cores(strips, [&] {
+    for (int strip = next_strip++; strip < strips; strip = next_strip++) {
+      int* count = counts_of(strip);
+      for (int row = first_row(strip); row < first_row(strip + 1); ++row)
+        for (int column = 1; column < f.nx - 1; ++column) ++count[bucket(column, row)];
+    }
+  });
+  const auto for_each_edge_post = [&](auto visit) {
+    for (int row = 0; row < f.ny; ++row) {
+      if (row == 0 || row == f.ny - 1) {
+        for (int column = 0; column < f.nx; ++column) visit(column, row);
+      } else {
+        visit(0, row);
+        if (f.nx > 1) visit(f.nx - 1, row);
+      }
+    }
+  };
+  for_each_edge_post([&](int column, int row) { ++counts_of(strips)[bucket(column, row)]; });
+  int placed = 0;
+  for (std::size_t b = 0; b < static_cast<std::size_t>(span); ++b) {
+    for (int strip = 0; strip <= strips; ++strip) {
+      int& n = counts_of(strip)[b];
+      const int count = n;
+      n = placed;
+      placed += count;
+    }
+  }
+
   TakingOrder order;
   order.post.resize(f.heights.size());
   order.joins.resize(f.heights.size());
-  const auto place = [&](int column, int row, unsigned char joins) {
-    const std::size_t slot =
-        static_cast<std::size_t>(next[static_cast<std::size_t>(f.highest - height_of(f, column, row))]++);
+  const auto place = [&](int* slots, int column, int row, unsigned char joins) {
+    const std::size_t slot = static_cast<std::size_t>(slots[bucket(column, row)]++);
     order.post[slot] = label_index(labels, column, row);
     order.joins[slot] = joins;
   };
-  std::vector<unsigned char> row_joins(static_cast<std::size_t>(f.nx));
-  for (int row = 1; row < f.ny - 1; ++row) {
-    const bool deep = row > 1 && row < f.ny - 2;
-    if (deep) how_the_row_joins(f, row, row_joins.data());
-    for (int column = 1; column < f.nx - 1; ++column) {
-      const bool general = !deep || column < 2 || column > f.nx - 3;
-      place(column, row, general ? how_it_joins(f, column, row) : row_joins[static_cast<std::size_t>(column)]);
+  next_strip = 0;
+  run_on_cores(strips, [&] {
+    std::vector<unsigned char> row_joins(static_cast<std::size_t>(f.nx));
+    for (int strip = next_strip++; strip < strips; strip = next_strip++) {
+      int* slots = counts_of(strip);
+      for (int row = first_row(strip); row < first_row(strip + 1); ++row) {
+        const bool deep = row > 1 && row < f.ny - 2;
+        if (deep) how_the_row_joins(f, row, row_joins.data());
+        for (int column = 1; column < f.nx - 1; ++column) {
+          const bool general = !deep || column < 2 || column > f.nx - 3;
+          place(slots, column, row, general ? how_it_joins(f, column, row) : row_joins[static_cast<std::size_t>(column)]);
+        }
+      }
     }
-  }
-  for (int row = 0; row < f.ny; ++row) {
-    if (row == 0 || row == f.ny - 1) {
-      for (int column = 0; column < f.nx; ++column) place(column, row, how_it_joins(f, column, row));
-    } else {
-      place(0, row, how_it_joins(f, 0, row));
-      if (f.nx > 1) place(f.nx - 1, row, how_it_joins(f, f.nx - 1, row));
-    }
-  }
+  });
+  for_each_edge_post([&](int column, int row) { place(counts_of(strips), column, row, how_it_joins(f, column, row)); });
   return order;
+}
+
+// 2. Summits as posts: each plateau (connected equal posts, one post alone
+// included) with no higher neighbour gives one, at the member nearest the
+// plateau's centroid (the first from the south-west among equals). Its
+// post is labelled with the summit; the other members searched are
+// labelled seen_on_plateau. Every member of such a plateau has no higher
+// neighbour, so the searches start only from those posts, in the taking
+// order; the summits come out in any order, which the sort at the end
+// removes.
+std::vector<Summit> plateau_summits(const HeightField& f, const TakingOrder& order, PostLabels& labels) {
+  std::vector<Summit> summits;
+  // The members as places, row above column (a map has at most 16,384
+  // posts a side): their neighbours then come without a division.
+  const auto place_of = [](int column, int row) { return row << 16 | column; };
+  std::vector<int> members;
+  for (std::size_t k = 0; k < order.post.size(); ++k) {
+    if (order.joins[k] != no_higher) continue;
+    const int start = order.post[k];
+    if (labels.label[static_cast<std::size_t>(start)] != not_taken) continue;
+    const int h = height_of(f, column_of(labels, start), row_of(labels, start));
+    members.assign(1, place_of(column_of(labels, start), row_of(labels, start)));
+    labels.label[static_cast<std::size_t>(start)] = seen_on_plateau;
+    bool higher_neighbour = false;
+    const auto visit = [&](int c, int r, int hq, int& seen) {
+      higher_neighbour |= hq > h;
+      if (hq != h || seen != not_taken) return;
+      seen = seen_on_plateau;
+      members.push_back(place_of(c, r));
+    };
+    for (std::size_t next = 0; next < members.size(); ++next) {
+      const int column = members[next] & 0xffff, row = members[next] >> 16;
+      if (on_edge(f, column, row)) {
+        for_each_neighbour(f, column, row, [&](int c, int r) {
+          visit(c, r, height_of(f, c, r), labels.label[static_cast<std::size_t>(label_index(labels, c, r))]);
+        });
+        continue;
+      }
+      // Inside the map all eight are on it.
+      const i16* height = &f.heights[static_cast<std::size_t>(post_index(f, column, row))];
+      int* label = &labels.label[static_cast<std::size_t>(label_index(labels, column, row))];
+      for (int n = 0; n < 8; ++n)
+        visit(column + neighbour_columns[n], row + neighbour_rows[n],
+              height[neighbour_rows[n] * f.nx + neighbour_columns[n]],
+              label[neighbour_rows[n] * labels.stride + neighbour_columns[n]]);
+    }
+    if (higher_neighbour) continue;
+    double mean_column = 0, mean_row = 0;
+    for (int at : members) mean_column += at & 0xffff, mean_row += at >> 16;
+    mean_column /= static_cast<double>(members.size());
+    mean_row /= static_cast<double>(members.size());
+    // Places run from the south-west as post indices do.
+    int centre = members[0];
+    double best = INFINITY;
+    for (int at : members) {
+      const double dc = (at & 0xffff) - mean_column, dr = (at >> 16) - mean_row;
+      const double d = dc * dc + dr * dr;
+      if (d < best || (d == best && at < centre)) best = d, centre = at;
+    }
+    Summit s;
+    s.column = centre & 0xffff;
+    s.row = centre >> 16;
+    s.height = h;
+    labels.label[static_cast<std::size_t>(label_index(labels, s.column, s.row))] =
+        first_summit_label - static_cast<int>(summits.size());
+    summits.push_back(s);
+  }
+  return summits;
 }
 
 // The regions, by number in the order they are born: a region is born
@@ -371,8 +413,8 @@ std::vector<Summit> find_summits(const HeightField& f) {
   PostLabels labels;
   labels.stride = f.nx + 2;
   labels.label.assign(static_cast<std::size_t>(labels.stride) * static_cast<std::size_t>(f.ny + 2), not_taken);
-  std::vector<Summit> summits = plateau_summits(f, labels);
   const TakingOrder order = posts_from_highest(f, labels);
+  std::vector<Summit> summits = plateau_summits(f, order, labels);
 
   // 3. Take the posts one by one; each region joined at a post meets the
   // others there.
@@ -387,7 +429,7 @@ std::vector<Summit> find_summits(const HeightField& f) {
       const int ahead = order.post[k + labels_asked_ahead];
       const unsigned char joins = order.joins[k + labels_asked_ahead];
       __builtin_prefetch(label + ahead, 1);
-      if (joins != must_merge) {
+      if (joins < must_merge) {
         __builtin_prefetch(label + ahead + member_offsets[joins]);
       } else {
         __builtin_prefetch(label + ahead - stride - 1);
@@ -398,7 +440,7 @@ std::vector<Summit> find_summits(const HeightField& f) {
     }
     const int at = order.post[k];
     const unsigned char joins = order.joins[k];
-    if (joins != must_merge) {
+    if (joins < must_merge) {
       label[at] = label[at + member_offsets[joins]];
     } else {
       merge_at(at, labels, regions, summits, f);
