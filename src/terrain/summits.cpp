@@ -161,7 +161,9 @@ TakingOrder posts_from_highest(const HeightField& f, const PostLabels& labels) {
   // next[strip * span + b]: posts of bucket b in the strip, then where the
   // strip's next one goes; the edge's after the last strip's.
   std::vector<int> next(static_cast<std::size_t>(strips + 1) * static_cast<std::size_t>(span), 0);
-  const auto counts_of = [&](int strip) { return &next[static_cast<std::size_t>(strip) * static_cast<std::size_t>(span)]; };
+  const auto counts_of = [&](int strip) {
+    return &next[static_cast<std::size_t>(strip) * static_cast<std::size_t>(span)];
+  };
 
   std::atomic<int> next_strip{0};
   run_on_cores(strips, [&] {
@@ -210,12 +212,15 @@ TakingOrder posts_from_highest(const HeightField& f, const PostLabels& labels) {
         if (deep) how_the_row_joins(f, row, row_joins.data());
         for (int column = 1; column < f.nx - 1; ++column) {
           const bool general = !deep || column < 2 || column > f.nx - 3;
-          place(slots, column, row, general ? how_it_joins(f, column, row) : row_joins[static_cast<std::size_t>(column)]);
+          const unsigned char joins =
+              general ? how_it_joins(f, column, row) : row_joins[static_cast<std::size_t>(column)];
+          place(slots, column, row, joins);
         }
       }
     }
   });
-  for_each_edge_post([&](int column, int row) { place(counts_of(strips), column, row, how_it_joins(f, column, row)); });
+  for_each_edge_post(
+      [&](int column, int row) { place(counts_of(strips), column, row, how_it_joins(f, column, row)); });
   return order;
 }
 
@@ -389,7 +394,8 @@ void merge_at(int at, PostLabels& labels, Regions& regions, std::vector<Summit>&
       continue;
     }
     if (high == low) continue;
-    if (regions.top[static_cast<std::size_t>(high)] < regions.top[static_cast<std::size_t>(low)]) std::swap(high, low);
+    if (regions.top[static_cast<std::size_t>(high)] < regions.top[static_cast<std::size_t>(low)])
+      std::swap(high, low);
     if (regions.top[static_cast<std::size_t>(high)] == regions.top[static_cast<std::size_t>(low)]) {
       // Equally high: neither is higher ground for the other.
       regions.join_waiting(high, low);

@@ -225,7 +225,8 @@ std::vector<Summit> summits_plainly(const HeightField& f) {
     int centre = plateau[0];
     double best = INFINITY;
     for (int p : plateau) {
-      const double d = (p % f.nx - mean_column) * (p % f.nx - mean_column) + (p / f.nx - mean_row) * (p / f.nx - mean_row);
+      const double dc = p % f.nx - mean_column, dr = p / f.nx - mean_row;
+      const double d = dc * dc + dr * dr;
       if (d < best || (d == best && p < centre)) best = d, centre = p;
     }
     Summit s;
@@ -245,8 +246,9 @@ std::vector<Summit> summits_plainly(const HeightField& f) {
   std::vector<int> parent(static_cast<std::size_t>(posts), -1), top(static_cast<std::size_t>(posts), INT_MIN);
   std::vector<std::vector<int>> waiting(static_cast<std::size_t>(posts));
   const std::function<int(int)> root = [&](int p) {
-    if (parent[static_cast<std::size_t>(p)] != p) parent[static_cast<std::size_t>(p)] = root(parent[static_cast<std::size_t>(p)]);
-    return parent[static_cast<std::size_t>(p)];
+    int& up = parent[static_cast<std::size_t>(p)];
+    if (up != p) up = root(up);
+    return up;
   };
   for (int p : order) {
     parent[static_cast<std::size_t>(p)] = p;
@@ -261,7 +263,8 @@ std::vector<Summit> summits_plainly(const HeightField& f) {
       if (top[static_cast<std::size_t>(high)] < top[static_cast<std::size_t>(low)]) std::swap(high, low);
       std::vector<int>& lower = waiting[static_cast<std::size_t>(low)];
       if (top[static_cast<std::size_t>(high)] == top[static_cast<std::size_t>(low)]) {
-        waiting[static_cast<std::size_t>(high)].insert(waiting[static_cast<std::size_t>(high)].end(), lower.begin(), lower.end());
+        std::vector<int>& higher = waiting[static_cast<std::size_t>(high)];
+        higher.insert(higher.end(), lower.begin(), lower.end());
       } else {
         for (int id : lower) {
           Summit& s = summits[static_cast<std::size_t>(id)];
@@ -300,9 +303,12 @@ struct MapKind {
 }  // namespace
 
 TEST(FindSummits, ManyKindsOfMapAgreeWithThePlainestMerging) {
-  const auto draw = [](std::mt19937& random, int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+  const auto draw = [](std::mt19937& random, int below) {
+    return static_cast<int>(random() % static_cast<unsigned>(below));
+  };
   const MapKind kinds[] = {
-      {"coarse noise: plateaus and equal cols everywhere", 40, 33, [&](int, int, std::mt19937& r) { return 10 * draw(r, 6); }},
+      {"coarse noise: plateaus and equal cols everywhere", 40, 33,
+       [&](int, int, std::mt19937& r) { return 10 * draw(r, 6); }},
       {"two heights only", 37, 29, [&](int, int, std::mt19937& r) { return draw(r, 2); }},
       {"terraces: long plateaus and cols along them", 61, 47,
        [&](int c, int row, std::mt19937& r) { return (c + 2 * row) / 7 + (draw(r, 40) == 0 ? 3 : 0); }},
@@ -327,7 +333,8 @@ TEST(FindSummits, ManyKindsOfMapAgreeWithThePlainestMerging) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
       std::mt19937 random(seed);
-      const HeightField f = height_formula(kind.nx, kind.ny, [&](int c, int r) { return kind.height(c, r, random); });
+      const HeightField f =
+          height_formula(kind.nx, kind.ny, [&](int c, int r) { return kind.height(c, r, random); });
       EXPECT_EQ(describe_with_cols(find_summits(f)), describe_with_cols(summits_plainly(f)));
     }
   }
