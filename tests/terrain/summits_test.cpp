@@ -1,11 +1,15 @@
 // Summits and prominence on small hand-drawn maps whose answers can be
 // worked out by eye: cones and saddles, plateaus, summits and cols on the
-// edge, ties; and on a rough map against a search from each summit.
+// edge, ties; on rough maps against a search from each summit; and on maps
+// of many kinds against the plainest way of merging the regions.
 #include "terrain/summits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <numeric>
 #include <queue>
 #include <random>
 
@@ -159,6 +163,179 @@ TEST(FindSummits, RoughMapsAgreeWithASearchFromEachSummit) {
       SCOPED_TRACE(std::to_string(s.column) + "," + std::to_string(s.row));
       EXPECT_EQ(s.prominence, prominence_by_search(f, s));
       EXPECT_EQ(post_height(f, s.col_column, s.col_row), s.height - s.prominence);
+    }
+  }
+}
+
+namespace {
+// The whole list, key cols included: "column,row height prominence
+// col_column,col_row", "edge" when the key col is on the edge.
+std::string describe_with_cols(const std::vector<Summit>& summits) {
+  std::string out;
+  for (const Summit& s : summits) {
+    out += std::to_string(s.column) + "," + std::to_string(s.row) + " " + std::to_string(s.height) + " " +
+           std::to_string(s.prominence) + " " + std::to_string(s.col_column) + "," + std::to_string(s.col_row) +
+           (s.col_on_edge ? " edge" : "") + "; ";
+  }
+  return out;
+}
+
+// The same list by the plainest means: each plateau flooded from every post,
+// the posts sorted by height (among equal ones the inner first, each kind
+// from the south-west), a union-find record per post and the waiting
+// summits as a vector at each root.
+std::vector<Summit> summits_plainly(const HeightField& f) {
+  const int posts = f.nx * f.ny;
+  const auto height = [&](int p) { return static_cast<int>(f.heights[static_cast<std::size_t>(p)]); };
+  const auto edge = [&](int p) {
+    return p % f.nx == 0 || p / f.nx == 0 || p % f.nx == f.nx - 1 || p / f.nx == f.ny - 1;
+  };
+  const auto neighbours = [&](int p) {
+    std::vector<int> out;
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int c = p % f.nx + dc, r = p / f.nx + dr;
+        if ((dc != 0 || dr != 0) && c >= 0 && r >= 0 && c < f.nx && r < f.ny) out.push_back(r * f.nx + c);
+      }
+    return out;
+  };
+
+  std::vector<Summit> summits;
+  std::vector<int> summit_at(static_cast<std::size_t>(posts), -1);
+  std::vector<char> flooded(static_cast<std::size_t>(posts), 0);
+  for (int start = 0; start < posts; ++start) {
+    if (flooded[static_cast<std::size_t>(start)]) continue;
+    std::vector<int> plateau{start};
+    flooded[static_cast<std::size_t>(start)] = 1;
+    bool higher = false;
+    for (std::size_t k = 0; k < plateau.size(); ++k) {
+      for (int q : neighbours(plateau[k])) {
+        higher |= height(q) > height(start);
+        if (height(q) == height(start) && !flooded[static_cast<std::size_t>(q)]) {
+          flooded[static_cast<std::size_t>(q)] = 1;
+          plateau.push_back(q);
+        }
+      }
+    }
+    if (higher) continue;
+    double mean_column = 0, mean_row = 0;
+    for (int p : plateau) mean_column += p % f.nx, mean_row += p / f.nx;
+    mean_column /= static_cast<double>(plateau.size());
+    mean_row /= static_cast<double>(plateau.size());
+    int centre = plateau[0];
+    double best = INFINITY;
+    for (int p : plateau) {
+      const double dc = p % f.nx - mean_column, dr = p / f.nx - mean_row;
+      const double d = dc * dc + dr * dr;
+      if (d < best || (d == best && p < centre)) best = d, centre = p;
+    }
+    Summit s;
+    s.column = centre % f.nx;
+    s.row = centre / f.nx;
+    s.height = height(centre);
+    summit_at[static_cast<std::size_t>(centre)] = static_cast<int>(summits.size());
+    summits.push_back(s);
+  }
+
+  std::vector<int> order(static_cast<std::size_t>(posts));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    if (height(a) != height(b)) return height(a) > height(b);
+    return !edge(a) && edge(b);
+  });
+  std::vector<int> parent(static_cast<std::size_t>(posts), -1), top(static_cast<std::size_t>(posts), INT_MIN);
+  std::vector<std::vector<int>> waiting(static_cast<std::size_t>(posts));
+  const std::function<int(int)> root = [&](int p) {
+    int& up = parent[static_cast<std::size_t>(p)];
+    if (up != p) up = root(up);
+    return up;
+  };
+  for (int p : order) {
+    parent[static_cast<std::size_t>(p)] = p;
+    if (summit_at[static_cast<std::size_t>(p)] >= 0) {
+      top[static_cast<std::size_t>(p)] = height(p);
+      waiting[static_cast<std::size_t>(p)] = {summit_at[static_cast<std::size_t>(p)]};
+    }
+    for (int q : neighbours(p)) {
+      if (parent[static_cast<std::size_t>(q)] < 0) continue;
+      int high = root(p), low = root(q);
+      if (high == low) continue;
+      if (top[static_cast<std::size_t>(high)] < top[static_cast<std::size_t>(low)]) std::swap(high, low);
+      std::vector<int>& lower = waiting[static_cast<std::size_t>(low)];
+      if (top[static_cast<std::size_t>(high)] == top[static_cast<std::size_t>(low)]) {
+        std::vector<int>& higher = waiting[static_cast<std::size_t>(high)];
+        higher.insert(higher.end(), lower.begin(), lower.end());
+      } else {
+        for (int id : lower) {
+          Summit& s = summits[static_cast<std::size_t>(id)];
+          s.prominence = s.height - height(p);
+          s.col_column = p % f.nx;
+          s.col_row = p / f.nx;
+          s.col_on_edge = edge(p);
+        }
+      }
+      lower.clear();
+      parent[static_cast<std::size_t>(low)] = high;
+    }
+  }
+  for (int id : waiting[static_cast<std::size_t>(root(order.back()))]) {
+    Summit& s = summits[static_cast<std::size_t>(id)];
+    s.prominence = s.height - height(order.back());
+    s.col_column = order.back() % f.nx;
+    s.col_row = order.back() / f.nx;
+    s.col_on_edge = true;
+  }
+  std::sort(summits.begin(), summits.end(), [](const Summit& a, const Summit& b) {
+    if (a.prominence != b.prominence) return a.prominence > b.prominence;
+    if (a.height != b.height) return a.height > b.height;
+    if (a.row != b.row) return a.row < b.row;
+    return a.column < b.column;
+  });
+  return summits;
+}
+
+struct MapKind {
+  const char* name;
+  int nx, ny;
+  // Height of (column, row), with a draw from `random` where it wants one.
+  std::function<int(int column, int row, std::mt19937& random)> height;
+};
+}  // namespace
+
+TEST(FindSummits, ManyKindsOfMapAgreeWithThePlainestMerging) {
+  const auto draw = [](std::mt19937& random, int below) {
+    return static_cast<int>(random() % static_cast<unsigned>(below));
+  };
+  const MapKind kinds[] = {
+      {"coarse noise: plateaus and equal cols everywhere", 40, 33,
+       [&](int, int, std::mt19937& r) { return 10 * draw(r, 6); }},
+      {"two heights only", 37, 29, [&](int, int, std::mt19937& r) { return draw(r, 2); }},
+      {"terraces: long plateaus and cols along them", 61, 47,
+       [&](int c, int row, std::mt19937& r) { return (c + 2 * row) / 7 + (draw(r, 40) == 0 ? 3 : 0); }},
+      {"hills with fine noise", 90, 70,
+       [&](int c, int row, std::mt19937& r) {
+         return static_cast<int>(200 * std::sin(c * 0.21) * std::cos(row * 0.17)) + draw(r, 4);
+       }},
+      {"mostly flat, spikes and pits", 50, 50,
+       [&](int, int, std::mt19937& r) { return draw(r, 6) == 0 ? draw(r, 30) : 15; }},
+      {"a ridge along the edge", 30, 30,
+       [&](int c, int row, std::mt19937& r) { return (c == 0 || row == 29 ? 100 : 50) + draw(r, 3); }},
+      {"the whole range of heights", 45, 41,
+       [&](int, int, std::mt19937& r) { return draw(r, 3) == 0 ? 32767 - draw(r, 3) : -32768 + draw(r, 3); }},
+      {"more rows than strips of rows", 23, 300, [&](int, int, std::mt19937& r) { return draw(r, 9); }},
+      {"one column", 1, 40, [&](int, int, std::mt19937& r) { return draw(r, 4); }},
+      {"one row", 40, 1, [&](int, int, std::mt19937& r) { return draw(r, 4); }},
+      {"two by two", 2, 2, [&](int, int, std::mt19937& r) { return draw(r, 2); }},
+      {"three by three", 3, 3, [&](int, int, std::mt19937& r) { return draw(r, 3); }},
+      {"one post", 1, 1, [&](int, int, std::mt19937&) { return 7; }},
+  };
+  for (const MapKind& kind : kinds) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
+      std::mt19937 random(seed);
+      const HeightField f =
+          height_formula(kind.nx, kind.ny, [&](int c, int r) { return kind.height(c, r, random); });
+      EXPECT_EQ(describe_with_cols(find_summits(f)), describe_with_cols(summits_plainly(f)));
     }
   }
 }
