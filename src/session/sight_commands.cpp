@@ -15,17 +15,23 @@
 #include "view/visibility_sweep.h"
 
 namespace {
-VisibilityRaster current_visibility(Session& s) {
-  prepare_field(s.landmarks, s.map, s.arena);
-  VisibilityRaster raster;
+const VisibilityRaster& current_visibility(Session& s) {
+  Landmarks& l = s.landmarks;
+  prepare_field(l, s.map, s.arena);
+  const SightPoint eye = eye_point(s.map, s.view);
+  // The grid never changes: the same eye and curvature see the same posts.
+  if (l.seen_ready && eye.column == l.seen_from.column && eye.row == l.seen_from.row &&
+      eye.height == l.seen_from.height && s.view.curvature == l.seen_curvature)
+    return l.seen;
   // A large map is swept ray by ray; a map data file's posts each get their
   // own exact line of sight.
   if (s.map.large) {
-    compute_visibility_sweep(s.landmarks.field, eye_point(s.map, s.view), raster, s.view.curvature);
+    compute_visibility_sweep(l.field, eye, l.seen, s.view.curvature);
   } else {
-    compute_visibility(s.landmarks.field, eye_point(s.map, s.view), raster, s.view.curvature);
+    compute_visibility(l.field, eye, l.seen, s.view.curvature);
   }
-  return raster;
+  l.seen_ready = true, l.seen_from = eye, l.seen_curvature = s.view.curvature;
+  return l.seen;
 }
 }  // namespace
 
@@ -89,7 +95,7 @@ bool write_visibility(Session& s) {
     console_printf(s, "can't write %s: %s\n", name.c_str(), refusal.c_str());
     return true;
   }
-  const VisibilityRaster raster = current_visibility(s);
+  const VisibilityRaster& raster = current_visibility(s);
   // Made from a map cut short: not written, and the run ends on it.
   if (!map_shortened(s).empty()) return true;
   const MapGeoreference g = map_georeference(s.map, s.transform);
@@ -108,6 +114,6 @@ bool write_visibility(Session& s) {
 }
 
 void draw_map_view(Session& s) {
-  const VisibilityRaster raster = current_visibility(s);
+  const VisibilityRaster& raster = current_visibility(s);
   draw_visibility_map(drawing_records(s), s.landmarks.field, raster, current_landmarks(s));
 }

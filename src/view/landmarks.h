@@ -12,6 +12,7 @@
 #include "terrain/summits.h"
 #include "terrain/named_points.h"
 #include "view/view_geometry.h"
+#include "view/visibility.h"
 
 struct FarArena;
 
@@ -23,6 +24,12 @@ struct Landmarks {
   std::vector<NamedPoint> named;     // the last named-points file read; none at the start
   bool labels = false;               // "lb": the drawings label what is seen; off at the start
   double min_prominence_feet = 100;  // "pr": summits less prominent are not shown
+  // What the eye saw the last time it was asked, kept for a page or a raster
+  // from the same eye: on a large map the sweep is the dearest part of "map".
+  bool seen_ready = false;
+  SightPoint seen_from;              // the eye it was seen from
+  double seen_curvature = 0;         // with this curvature coefficient
+  VisibilityRaster seen;
 };
 
 // Copies the field from the grid, once (all the visibility needs).

@@ -230,3 +230,23 @@ TEST(SightCommands, NamedPointsReadNameSummitsAndAreLabelled) {
   }
   EXPECT_EQ(named, 1);  // the point far off the map is not listed
 }
+
+// What the eye saw is kept for the next picture from the same eye: a map
+// drawn after a move, a change of height or of the curvature is the one a
+// session that never drew a map before gives there.
+TEST(SightCommands, MapAfterAChangeIsTheMapOfTheNewEye) {
+  ExampleSession kept(RIDGEVIEW_SOURCE_DIR);
+  std::vector<std::string> changes;
+  for (const char* line : {"", "mvf 2000", "cr 0.5", "svz 5000", "rvl", "cr 1", ""}) {
+    SCOPED_TRACE(line);
+    if (*line) {
+      kept.feed(line);
+      changes.push_back(line);
+    }
+    kept.feed("map");
+    ExampleSession fresh(RIDGEVIEW_SOURCE_DIR);
+    for (const std::string& change : changes) fresh.feed(change);
+    fresh.feed("map");
+    EXPECT_TRUE(kept.s.display.pixels == fresh.s.display.pixels);
+  }
+}
