@@ -32,6 +32,14 @@ std::string check(const std::string& bytes, LargeMapHeader& h) {
   return read_large_map_header(data, bytes.size(), bytes.size(), "big.lmap", h);
 }
 
+// `expected` is "" for no message, else a part of the message.
+void expect_message(const std::string& message, const char* expected) {
+  if (*expected == '\0')
+    EXPECT_EQ(message, "");
+  else
+    EXPECT_NE(message.find(expected), std::string::npos) << message;
+}
+
 struct HeaderCase {
   const char* name;
   std::function<void(LargeMapFixture&)> change;
@@ -142,11 +150,7 @@ TEST(LargeMapHeader, RefusesWhatIsWrongAndNamesTheFile) {
     std::string bytes = m.bytes();
     c.cut(bytes);
     LargeMapHeader h;
-    const std::string message = check(bytes, h);
-    if (*c.message == '\0')
-      EXPECT_EQ(message, "");
-    else
-      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    expect_message(check(bytes, h), c.message);
   }
 }
 
@@ -331,11 +335,7 @@ TEST(OpenLargeMap, AFileShortenedWhileMappedReadsZerosAndSaysSo) {
     if (c.grown_back) {
       ASSERT_EQ(truncate(folder.file("big.lmap").c_str(), static_cast<off_t>(whole)), 0);
     }
-    const std::string message = large_map_shortened(map, c.grown_back ? whole : c.length, "big.lmap");
-    if (*c.message == '\0')
-      EXPECT_EQ(message, "");
-    else
-      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    expect_message(large_map_shortened(map, c.grown_back ? whole : c.length, "big.lmap"), c.message);
   }
 }
 
