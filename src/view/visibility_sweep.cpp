@@ -5,18 +5,21 @@
 //      along its axis than across it;
 //   3. the rays of a quarter, two per post of the far column, so that each
 //      post has exactly one nearest ray, its owner;
-//   4. walking a ray: its horizon, the steepest rise from the eye among its
-//      samples, every half post along the axis;
+//   4. walking the rays: each one's horizon, the steepest rise from the eye
+//      among its samples, every half post along the axis; a share of rays
+//      is walked together, a column at a time;
 //   5. a post is seen when it rises from the eye at least as steeply as
 //      its ray's horizon five posts before it, and its own line's samples
-//      over those last five posts pass above the ground;
-//   6. the rays shared out among the machine's cores.
+//      over those last five posts pass above the ground; each column's
+//      posts are looked at once, by their owners;
+//   6. the shares of rays spread over the machine's cores.
 #include "view/visibility_sweep.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/cores.h"
 
@@ -32,8 +35,8 @@ constexpr int exact_tail_posts = 5;
 // 3. Rays for every post of the farthest column.
 constexpr int rays_per_post = 2;
 
-// 6. Rays handed to a core at a time.
-constexpr int rays_per_share = 32;
+// 4. and 6. Rays walked together, and handed to a core at a time.
+constexpr int rays_per_share = 64;
 
 // 2. A quarter: the posts east, west, north or south of the eye. Along its
 // axis (`major`) a post lies t > 0 posts from the eye, across it v posts;
@@ -86,6 +89,18 @@ struct Sweep {
     return surface_height(f, column, row);
   }
 
+  // The terrain on column `major` of the axis, as terrain() gives it: there
+  // the surface is the line between two posts of the column, to the bit,
+  // so two posts are read instead of four. The map's last column, whose
+  // cell lies before it, is left to terrain().
+  double terrain_on_column(const Axes& x, int major, double minor) const {
+    if (major >= x.major_posts - 1) return terrain(x, major, minor);
+    if (!(minor >= 0 && minor <= x.minor_posts - 1)) return -std::numeric_limits<double>::infinity();
+    const int j = std::min(static_cast<int>(minor), std::max(x.minor_posts - 2, 0));
+    const int j1 = std::min(j + 1, x.minor_posts - 1);
+    return blend(f.heights[index(x, major, j)], f.heights[index(x, major, j1)], minor - j);
+  }
+
   // Metres of rise per post of distance from the eye to height h at
   // `posts` away, the drop of the curvature taken off h.
   double rise(double h, double posts) const {
@@ -112,67 +127,113 @@ struct Sweep {
     return false;
   }
 
-  // 4. and 5. Ray m of the quarter: its samples lie at t = 0.5, 1, 1.5, ...
-  // along the axis (half and whole columns from the first column ahead),
-  // across it at m t / R.
-  void walk(const Axes& x, int m) const {
-    const double slope = static_cast<double>(m) / x.rays_each_side;
-    const double per_t = std::sqrt(1 + slope * slope);  // distance per post along the axis
+  // 3. The column ray m starts at (the first ahead of the eye, or a column
+  // before it comes within a post of the map across the axis), or none
+  // when it never comes near the map.
+  bool first_column(const Axes& x, double slope, int& a) const {
     const int sign = x.q.sign;
-    // The columns ahead of the eye on the map, in order away from it.
-    int a = sign > 0 ? std::max(0, static_cast<int>(std::floor(x.eye_major)) + 1)
-                     : std::min(x.major_posts - 1, static_cast<int>(std::ceil(x.eye_major)) - 1);
-    // Before the ray comes within a post of the map across the axis there
-    // is nothing to sample or own: start a column short of that.
-    if (slope != 0) {
-      const double t0 = (-1 - x.eye_minor) / slope, t1 = (x.minor_posts - x.eye_minor) / slope;
-      if (std::max(t0, t1) <= 0) return;
-      const double enter = std::min(t0, t1) - 1;
-      if (enter > 0) {
-        if (enter > x.major_posts + std::fabs(x.eye_major)) return;
-        a = sign > 0 ? std::max(a, static_cast<int>(std::ceil(x.eye_major + enter)))
-                     : std::min(a, static_cast<int>(std::floor(x.eye_major - enter)));
-      }
+    a = sign > 0 ? std::max(0, static_cast<int>(std::floor(x.eye_major)) + 1)
+                 : std::min(x.major_posts - 1, static_cast<int>(std::ceil(x.eye_major)) - 1);
+    if (slope == 0) return true;
+    const double t0 = (-1 - x.eye_minor) / slope, t1 = (x.minor_posts - x.eye_minor) / slope;
+    if (std::max(t0, t1) <= 0) return false;
+    const double enter = std::min(t0, t1) - 1;
+    if (enter > 0) {
+      if (enter > x.major_posts + std::fabs(x.eye_major)) return false;
+      a = sign > 0 ? std::max(a, static_cast<int>(std::ceil(x.eye_major + enter)))
+                   : std::min(a, static_cast<int>(std::floor(x.eye_major - enter)));
     }
+    return true;
+  }
+
+  // What a ray carries from column to column.
+  struct Ray {
+    double slope = 0, per_t = 0;  // across per post along the axis; distance per post along it
+    int start = 0;                // its first column
+    bool walking = false;         // started and not yet gone off the map across the axis
+    bool been_on = false;         // has crossed a column within a post of the map
+    bool on = false;              // crosses the column in hand so
     double horizon = -std::numeric_limits<double>::infinity();
+    double far_horizon = 0;       // its horizon on arriving exact_tail_posts columns back
+    double crossing = 0;          // where it crosses the column in hand, across the axis
+  };
+
+  // 4. and 5. Rays first..last of the quarter, walked outward together a
+  // column at a time. Ray m's samples lie at t = 0.5, 1, 1.5, ... along the
+  // axis (half and whole columns from the first column ahead), across it
+  // at m t / R. Each column's posts are judged once, by their owners, between
+  // the half-column samples before it and the samples on it.
+  void walk(const Axes& x, int first, int last) const {
+    constexpr double nothing = -std::numeric_limits<double>::infinity();
+    const int sign = x.q.sign, count = last - first + 1;
+    std::vector<Ray> rays(static_cast<std::size_t>(count));
+    int from = sign > 0 ? x.major_posts : -1, walking = 0;
+    for (int k = 0; k < count; ++k) {
+      Ray& r = rays[static_cast<std::size_t>(k)];
+      r.slope = static_cast<double>(first + k) / x.rays_each_side;
+      r.per_t = std::sqrt(1 + r.slope * r.slope);
+      if (!first_column(x, r.slope, r.start)) continue;
+      r.walking = true, ++walking;
+      from = sign > 0 ? std::min(from, r.start) : std::max(from, r.start);
+    }
     // The horizon on arriving at each of the last columns, by column modulo
-    // the length of the ring.
-    double arrived[exact_tail_posts + 1];
-    std::fill(std::begin(arrived), std::end(arrived), -std::numeric_limits<double>::infinity());
-    bool been_on = false;
-    for (; sign > 0 ? a < x.major_posts : a >= 0; a += sign) {
+    // the length of the ring, ray after ray.
+    constexpr int ring_length = exact_tail_posts + 1;
+    std::vector<double> arrived(static_cast<std::size_t>(ring_length * count), nothing);
+    for (int a = from; walking > 0 && (sign > 0 ? a < x.major_posts : a >= 0); a += sign) {
       const double t = sign * (a - x.eye_major);
-      const int ring = a % (exact_tail_posts + 1);
-      const double far_horizon = arrived[ring];  // of the column exact_tail_posts back
-      // 4. The half-column sample before this column.
+      double* ring = &arrived[static_cast<std::size_t>(a % ring_length * count)];
+      // 4. The half-column samples before this column; which rays cross it
+      // within a post of the map.
       const double half = t - 0.5;
-      if (half > 0) {
-        const double h = terrain(x, x.eye_major + sign * half, x.eye_minor + slope * half);
-        if (h != -std::numeric_limits<double>::infinity()) horizon = std::max(horizon, rise(h, half * per_t));
+      int first_on = -1, last_on = -1;
+      for (int k = 0; k < count; ++k) {
+        Ray& r = rays[static_cast<std::size_t>(k)];
+        r.on = false;
+        if (!r.walking || (sign > 0 ? a < r.start : a > r.start)) continue;
+        r.far_horizon = ring[k];  // of the column exact_tail_posts back
+        if (half > 0) {
+          const double h = terrain(x, x.eye_major + sign * half, x.eye_minor + r.slope * half);
+          if (h != nothing) r.horizon = std::max(r.horizon, rise(h, half * r.per_t));
+        }
+        ring[k] = r.horizon;
+        r.crossing = x.eye_minor + r.slope * t;
+        if (!(r.crossing >= -1 && r.crossing <= x.minor_posts)) {
+          if (r.been_on) r.walking = false, --walking;  // a straight ray does not come back
+          continue;
+        }
+        r.been_on = r.on = true;
+        if (first_on < 0) first_on = k;
+        last_on = k;
       }
-      arrived[ring] = horizon;
-      // 5. The posts of this column that the ray owns, judged against the
-      // horizon of the samples before the column.
-      const double crossing = x.eye_minor + slope * t;
-      const bool on = crossing >= -1 && crossing <= x.minor_posts;
-      if (!on) {
-        if (been_on) return;  // a straight ray does not come back
-        continue;
-      }
-      been_on = true;
-      const int below = static_cast<int>(std::floor(crossing));
-      for (int b = below; b <= below + 1; ++b) {
-        if (b < 0 || b >= x.minor_posts) continue;
+      if (first_on < 0) continue;
+      // 5. The posts of this column beside the rays crossing it (the
+      // crossings grow with m), each judged by its owner, if that is one
+      // of these rays and passes beside it, against that ray's horizon of
+      // the samples before the column.
+      const int low = std::max(0, static_cast<int>(std::floor(rays[static_cast<std::size_t>(first_on)].crossing)));
+      const int high = std::min(x.minor_posts - 1,
+                                static_cast<int>(std::floor(rays[static_cast<std::size_t>(last_on)].crossing)) + 1);
+      for (int b = low; b <= high; ++b) {
         const double v = b - x.eye_minor;
         const bool in_quarter = x.q.major_is_column ? std::fabs(v) <= t : std::fabs(v) < t;
-        if (!in_quarter || owner(x, t, v) != m) continue;
+        if (!in_quarter) continue;
+        const long long k = owner(x, t, v) - first;
+        if (k < 0 || k >= count) continue;
+        const Ray& r = rays[static_cast<std::size_t>(k)];
+        const int below = static_cast<int>(std::floor(r.crossing));
+        if (!r.on || b < below || b > below + 1) continue;
         const int column = x.q.major_is_column ? a : b, row = x.q.major_is_column ? b : a;
         const double seen = rise(post_height(f, column, row), std::sqrt(t * t + v * v));
-        out.visible[index(x, a, b)] = seen >= far_horizon && !tail_blocked(t, column, row) ? 1 : 0;
+        out.visible[index(x, a, b)] = seen >= r.far_horizon && !tail_blocked(t, column, row) ? 1 : 0;
       }
-      // 4. The sample on the column itself.
-      const double h = terrain(x, a, crossing);
-      if (h != -std::numeric_limits<double>::infinity()) horizon = std::max(horizon, rise(h, t * per_t));
+      // 4. The samples on the column itself.
+      for (int k = first_on; k <= last_on; ++k) {
+        Ray& r = rays[static_cast<std::size_t>(k)];
+        if (!r.on) continue;
+        const double h = terrain_on_column(x, a, r.crossing);
+        if (h != nothing) r.horizon = std::max(r.horizon, rise(h, t * r.per_t));
+      }
     }
   }
 };
@@ -194,7 +255,7 @@ void sweep_all(const Sweep& sweep) {
       const Sweep::Axes& x = axes[k];
       const long long first = -x.rays_each_side + (share - shares_before[k]) * rays_per_share;
       const long long last = std::min<long long>(first + rays_per_share - 1, x.rays_each_side);
-      for (long long m = first; m <= last; ++m) sweep.walk(x, static_cast<int>(m));
+      sweep.walk(x, static_cast<int>(first), static_cast<int>(last));
     }
   };
   run_on_cores(usable_cores(), work);
