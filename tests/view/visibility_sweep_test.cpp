@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "support/example_session.h"
 #include "support/height_picture.h"
@@ -37,29 +36,11 @@ Agreement agreement(const HeightField& f, const SightPoint& eye, double curvatur
   }
   return a;
 }
-
-HeightField rough(unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> noise(-40, 40);
-  return height_formula(230, 210, [&](int c, int r) {
-    return static_cast<int>(300 + 150 * std::sin(c / 9.0) * std::cos(r / 13.0) + 2.5 * (c - r)) + noise(random);
-  });
-}
-
-HeightField ridges() {
-  return height_formula(250, 190, [](int c, int r) {
-    const double ridge = std::fabs(std::sin((c + 0.6 * r) / 17.0));
-    return static_cast<int>(200 + 700 * ridge * ridge + 40 * std::sin(r / 3.0));
-  });
-}
-
-HeightField walls() {
-  return height_formula(200, 200, [](int c, int r) { return c % 23 == 0 || r % 31 == 0 ? 60 : (c * r) % 17; });
-}
 }  // namespace
 
 TEST(VisibilitySweep, AgreesWithTheLineOfSightAlmostEverywhere) {
-  const HeightField rough_field = rough(7), ridged_field = ridges(), walled_field = walls();
+  const HeightField rough_field = rough_ground(230, 210, 7), ridged_field = ridged_ground(250, 190);
+  const HeightField walled_field = walled_ground(200, 200);
   struct Case {
     const char* name;
     const HeightField& field;
@@ -142,7 +123,7 @@ TEST(VisibilitySweep, FlatSeaHidesWhatLiesBeyondTheHorizon) {
 // line_of_sight says), very far off the map (the exact answer), exactly on
 // a post (that post is seen: its line has no samples); and an empty map.
 TEST(VisibilitySweep, EyesOutsideTheSweep) {
-  const HeightField field = ridges();
+  const HeightField field = ridged_ground(250, 190);
   struct Case {
     const char* name;
     SightPoint eye;

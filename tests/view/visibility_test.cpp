@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "support/example_session.h"
 #include "support/height_picture.h"
@@ -32,34 +31,16 @@ std::string disagreements(const HeightField& f, const SightPoint& eye, double cu
   return out;
 }
 
-HeightField rough(unsigned seed) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> noise(-40, 40);
-  return height_formula(130, 110, [&](int c, int r) {
-    return static_cast<int>(300 + 150 * std::sin(c / 9.0) * std::cos(r / 13.0) + 2.5 * (c - r)) + noise(random);
-  });
-}
-
-HeightField ridges() {
-  return height_formula(150, 90, [](int c, int r) {
-    const double ridge = std::fabs(std::sin((c + 0.6 * r) / 17.0));
-    return static_cast<int>(200 + 700 * ridge * ridge + 40 * std::sin(r / 3.0));
-  });
-}
-
 // A terrace at 100 m, one metre above the ground beyond it: from an eye on
 // the terrace every line to the ground below is blocked by less than a metre.
 HeightField terrace() {
   return height_formula(100, 30, [](int c, int) { return c < 40 ? 100 : 99; });
 }
-
-HeightField walls() {
-  return height_formula(100, 100, [](int c, int r) { return c % 23 == 0 || r % 31 == 0 ? 60 : (c * r) % 17; });
-}
 }  // namespace
 
 TEST(ComputeVisibility, AgreesWithTheLineOfSightAtEveryPost) {
-  const HeightField rough_field = rough(7), ridged_field = ridges(), walled_field = walls();
+  const HeightField rough_field = rough_ground(130, 110, 7), ridged_field = ridged_ground(150, 90);
+  const HeightField walled_field = walled_ground(100, 100);
   const HeightField terrace_field = terrace();
   struct Case {
     const char* name;
