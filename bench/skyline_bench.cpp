@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "bench_terrain.h"
 #include "loaded_map.h"
@@ -20,10 +18,7 @@
 
 namespace {
 std::unique_ptr<LoadedMap> example_map() {
-  std::ifstream in(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.map", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return LoadedMap::from_bytes(bytes.str());
+  return std::make_unique<LoadedMap>(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.map");
 }
 
 void profile(benchmark::State& state, bool ground_eye, double k) {

@@ -5,8 +5,6 @@
 // scale; the summits and their prominence; the copy of the grid.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "bench_terrain.h"
 #include "loaded_map.h"
@@ -15,10 +13,7 @@
 
 namespace {
 std::unique_ptr<LoadedMap> example_map() {
-  std::ifstream in(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.map", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return LoadedMap::from_bytes(bytes.str());
+  return std::make_unique<LoadedMap>(RIDGEVIEW_SOURCE_DIR "/examples/jacksboro.map");
 }
 
 std::unique_ptr<LoadedMap> terrain_map() { return LoadedMap::from_bytes(ridged_map(400).bytes()); }

@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "gpx_file_entry.h"
 #include "support/fuzz_entries.h"
 #include "support/large_map_fuzz_entry.h"
+#include "support/session_runner.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,18 +38,11 @@ std::vector<fs::path> inputs_of(const std::string& kind, const std::string& targ
   return paths;
 }
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 void replay(const std::string& kind) {
   for (const Target& t : targets) {
     for (const fs::path& path : inputs_of(kind, t.name)) {
       SCOPED_TRACE(path.string());
-      EXPECT_EQ(t.entry(contents(path)), "");
+      EXPECT_EQ(t.entry(file_bytes(path.string())), "");
     }
   }
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "render/trail_drawing.h"
@@ -14,12 +13,8 @@
 #include "terrain/earth_curvature.h"
 
 namespace {
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+// The bundled example's map data file.
+std::string example_map() { return file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map"); }
 
 // A session in its own folder on the map `bytes`, named "map", with the
 // trail file `trails` when one is given.
@@ -131,7 +126,7 @@ void expect_same_drawings(MapSession& small, MapSession& large, const std::vecto
 }  // namespace
 
 TEST(LargeMapSession, DrawsTheSameLinesAsAMapDataFileOfTheSamePosts) {
-  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  const std::string example = example_map();
   ASSERT_EQ(example.size(), 212u + 2 * 400 * 400);
   MapSession small(example), large(example_as_large_map(example));
   ASSERT_EQ(large.s.state, SessionState::command);
@@ -149,7 +144,7 @@ TEST(LargeMapSession, DrawsTheSameLinesAsAMapDataFileOfTheSamePosts) {
 // and the posts beyond the example's east edge, off to the side, leave no
 // line.
 TEST(LargeMapSession, DrawnWithLevelsGivesTheSameLinesWithinTheBaseStride) {
-  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  const std::string example = example_map();
   MapSession small(example), large(padded_example_as_large_map(example, 3000));
   ASSERT_EQ(large.s.state, SessionState::command);
   large.feed("cr 1");
@@ -171,7 +166,7 @@ TEST(LargeMapSession, TwiceTheSpacingUnderTwiceTheHeightsDrawsTheSamePicture) {
   // to the level of detail's plan. (The wire frame's near edge is a fixed
   // distance, and the ground under the target is snapped to whole metres:
   // neither scales.)
-  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  const std::string example = example_map();
   const std::string at_30 = example_as_large_map(example);
   MapSession near(at_30), far(scaled_large_map(at_30, 2));
   ASSERT_EQ(far.s.map.post_spacing_m, 60);
@@ -298,7 +293,7 @@ TEST(LargeMapSession, TrailPointsFarBeyond16BitsOfMetresLandWhereTheyAre) {
 }
 
 TEST(LargeMapSession, StartsWithTheCurvatureOnWhereAMapDataFileStartsWithout) {
-  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  const std::string example = example_map();
   MapSession small(example), large(example_as_large_map(example));
   EXPECT_EQ(small.s.view.curvature, 0);
   EXPECT_EQ(large.s.view.curvature, curvature_coefficient(0.13));
@@ -316,7 +311,7 @@ TEST(LargeMapSession, ThriceTheSpacingUnderThriceTheHeightsSeesTheSamePosts) {
   // the earth, and its grid is turned from true north by another angle.)
   // The eye's place in posts, which "wv" and "hz" start from, must follow
   // the map's spacing.
-  const std::string example = file_bytes(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro.map");
+  const std::string example = example_map();
   const std::string at_30 = example_as_large_map(example);
   MapSession near(at_30), far(scaled_large_map(at_30, 3));
   ASSERT_EQ(far.s.map.post_spacing_m, 90);

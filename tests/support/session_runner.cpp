@@ -23,12 +23,14 @@ void ScratchFolder::write(const std::string& name, const std::string& bytes) con
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ScratchFolder::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
+
+std::string ScratchFolder::read(const std::string& name) const { return file_bytes(file(name)); }
 
 bool ScratchFolder::exists(const std::string& name) const {
   return std::filesystem::exists(file(name));

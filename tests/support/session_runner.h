@@ -23,6 +23,9 @@ struct ScriptConsole : Console {
   }
 };
 
+// The whole of the file at `path`; "" when it is missing.
+std::string file_bytes(const std::string& path);
+
 // A fresh folder under the system's temporary folder, removed with the object.
 struct ScratchFolder {
   ScratchFolder();

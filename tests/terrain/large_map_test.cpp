@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "support/large_map_fixture.h"
 #include "support/map_fixture.h"
@@ -20,13 +18,6 @@
 #include "terrain/large_map.h"
 
 namespace {
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string check(const std::string& bytes, LargeMapHeader& h) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   return read_large_map_header(data, bytes.size(), bytes.size(), "big.lmap", h);

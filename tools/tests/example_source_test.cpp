@@ -6,11 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "common/map_data_file.h"
 #include "tests/geo_fixture.h"
+#include "support/session_runner.h"
 
 namespace {
 const std::string source_dir = RIDGEVIEW_SOURCE_DIR;
@@ -158,10 +157,7 @@ TEST(ExampleSource, MapPostsAreTheDemAtTheirPlaces) {
   MapHeader h;
   std::string error;
   ASSERT_TRUE(read_map_data_header(map, h, error)) << error;
-  std::ifstream in(map, std::ios::binary);
-  std::ostringstream bytes_in;
-  bytes_in << in.rdbuf();
-  const std::string bytes = bytes_in.str();
+  const std::string bytes = file_bytes(map);
   ASSERT_EQ(bytes.size(), 212u + 2u * static_cast<std::size_t>(h.nx) * h.ny);
 
   const PostPlaces places = post_places(h, example_zone, false);

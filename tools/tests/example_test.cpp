@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "common/map_data_file.h"
@@ -18,13 +17,6 @@
 namespace {
 const std::string examples = std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/";
 constexpr int example_zone = 16;  // UTM 16N, the zone of the map's centre
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The trails of a trail data file as the converter writes them: a comment
 // line, "1 colour", one "lon lat" line per point, "2"; then "3".
@@ -58,7 +50,7 @@ TEST(Example, PostsComeBackWhereTheyAre) {
   ASSERT_TRUE(read_map_data_header(examples + "jacksboro.map", h, error)) << error;
   EXPECT_EQ(h.nx, 400);
   EXPECT_EQ(h.ny, 400);
-  EXPECT_EQ(read_file(examples + "jacksboro.map").size(), 212u + 2u * 400u * 400u);
+  EXPECT_EQ(file_bytes(examples + "jacksboro.map").size(), 212u + 2u * 400u * 400u);
   const GridTransform t = grid_transform_of(h);
   const PostPlaces truth = post_places(h, example_zone, false);
   double worst = 0;
@@ -73,7 +65,7 @@ TEST(Example, PostsComeBackWhereTheyAre) {
 
   // The viewer shows the true corners, longitude counted westward.
   SessionRun r;
-  r.folder.write("jacksboro.map", read_file(examples + "jacksboro.map"));
+  r.folder.write("jacksboro.map", file_bytes(examples + "jacksboro.map"));
   r.run({"jacksboro.map", "", "q"});
   char expected[160];
   std::snprintf(expected, sizeof expected,
@@ -98,7 +90,7 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
   ASSERT_TRUE(map_utm_frame(h, frame));
   TrailFit fit;
   ASSERT_TRUE(fit_trails(h, &frame, gpx.trails, fit));
-  const std::string text = read_file(examples + "jacksboro.trails");
+  const std::string text = file_bytes(examples + "jacksboro.trails");
   EXPECT_EQ(trail_file_text(h, fit.trails), text);
 
   // Every point of the trail file lands on the map, and every point drawn
@@ -108,7 +100,7 @@ TEST(Example, TrailsFollowTheFeaturesTheyWereDrawnAlong) {
   // (no higher than them).
   std::vector<i16> posts;
   {
-    const std::string bytes = read_file(examples + "jacksboro.map");
+    const std::string bytes = file_bytes(examples + "jacksboro.map");
     for (std::size_t p = 212; p + 1 < bytes.size(); p += 2)
       posts.push_back(static_cast<i16>(static_cast<unsigned char>(bytes[p]) |
                                        (static_cast<unsigned char>(bytes[p + 1]) << 8)));
@@ -175,8 +167,8 @@ TEST(Example, HiddenLineViewShowsTerrainAndTrails) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SessionRun r;
-    r.folder.write("jacksboro.map", read_file(examples + "jacksboro.map"));
-    r.folder.write("jacksboro.trails", read_file(examples + "jacksboro.trails"));
+    r.folder.write("jacksboro.map", file_bytes(examples + "jacksboro.map"));
+    r.folder.write("jacksboro.trails", file_bytes(examples + "jacksboro.trails"));
     std::vector<std::string> typed = {"jacksboro.map", "jacksboro.trails"};
     typed.insert(typed.end(), c.moves.begin(), c.moves.end());
     typed.insert(typed.end(), {"v", "q"});
