@@ -7,21 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "probe_process.h"
 #include "support/large_map_fixture.h"
 #include "terrain/large_map.h"
 
 namespace {
-long peak_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
 // Ridges and valleys some 3 km across, 100 to 2,100 m.
 std::int16_t ridges(std::uint32_t i, std::uint32_t k) {
   const double x = i * 0.002, y = k * 0.0017;
@@ -34,10 +26,7 @@ int run(int argc, char** argv) {
   if (what == "make" && argc == 4) {
     const LargeMapFixture m = large_map_of(static_cast<std::uint32_t>(std::stoul(argv[3])),
                                            static_cast<std::uint32_t>(std::stoul(argv[3])), ridges);
-    std::ofstream out(argv[2], std::ios::binary);
-    const std::string bytes = m.bytes();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return out ? 0 : 1;
+    return write_whole_file(argv[2], m.bytes()) ? 0 : 1;
   }
   if ((what == "open" || what == "read") && argc == 3) {
     LargeMap map;
@@ -61,6 +50,6 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const int status = run(argc, argv);
-  std::fprintf(stderr, "peak %ld KiB\n", peak_kib());
+  print_peak_memory();
   return status;
 }

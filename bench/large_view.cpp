@@ -11,23 +11,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "session/session.h"
+#include "probe_process.h"
 #include "support/large_map_fixture.h"
 #include "terrain/terrain_grid.h"
 
 namespace {
-long peak_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
 // Ridges and valleys some 3 km across, 100 to 2,100 m, and finer hills on them.
 std::int16_t ridges(std::uint32_t i, std::uint32_t k) {
   const double x = i * 0.002, y = k * 0.0017;
@@ -73,10 +65,7 @@ int run(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
   if (what == "make" && argc == 4) {
     const auto n = static_cast<std::uint32_t>(std::stoul(argv[3]));
-    const std::string bytes = large_map_of(n, n, ridges).bytes();
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return out ? 0 : 1;
+    return write_whole_file(argv[2], large_map_of(n, n, ridges).bytes()) ? 0 : 1;
   }
   if (what == "views" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "f"))) {
     const std::string drawing = argc == 5 ? "f" : "v";
@@ -112,6 +101,6 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const int status = run(argc, argv);
-  std::fprintf(stderr, "peak %ld KiB\n", peak_kib());
+  print_peak_memory();
   return status;
 }
