@@ -10,24 +10,10 @@
 #include "tests/geo_fixture.h"
 #include "tests/large_map_check.h"
 
-namespace {
-const std::string source_dir = RIDGEVIEW_SOURCE_DIR;
-const std::string source_dem = "/usr/share/matplotlib/mpl-data/sample_data/jacksboro_fault_dem.npz";
-}  // namespace
-
 TEST(ExampleLargeMap, WholeSourceDemBecomesALargeMap) {
   ScratchFolder folder;
   std::string err;
-  ASSERT_EQ(run_program(source_dir + "/examples/jacksboro_dem_to_geotiff.py " + source_dem + " " +
-                            folder.file("jacksboro.tif"),
-                        folder, err),
-            0)
-      << err;
-  ASSERT_EQ(run_program(std::string(MKMAP_PROGRAM) + " --large " + folder.file("jacksboro.tif") + " " +
-                            folder.file("jacksboro.lmap"),
-                        folder, err),
-            0)
-      << err;
+  ASSERT_TRUE(make_example_large_map(folder, err)) << err;
   LargeMap map;
   ASSERT_EQ(open_large_map(folder.file("jacksboro.lmap"), map), "");
   const LargeMapHeader& h = map.header;

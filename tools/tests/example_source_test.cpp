@@ -13,8 +13,6 @@
 
 namespace {
 const std::string source_dir = RIDGEVIEW_SOURCE_DIR;
-const std::string source_dem =
-    "/usr/share/matplotlib/mpl-data/sample_data/jacksboro_fault_dem.npz";
 constexpr int example_zone = 16;  // UTM 16N, the zone of the map's centre
 constexpr double water_m = 305;   // the lake's surface
 constexpr double metres_per_degree = 111320;
@@ -39,9 +37,7 @@ const Dem& converted_dem() {
     static ScratchFolder folder;
     std::string err;
     const std::string tiff = folder.file("jacksboro.tif");
-    const int status = run_program(
-        source_dir + "/examples/jacksboro_dem_to_geotiff.py " + source_dem + " " + tiff, folder,
-        err);
+    const int status = write_example_source_geotiff(tiff, folder, err);
     if (status != 0) {
       ADD_FAILURE() << "conversion script failed (" << status << "): " << err;
       return d;

@@ -1,7 +1,7 @@
 // Test support for large maps: a geographic raster read whole through GDAL,
 // its bilinear value at a place (pixel-is-area, as GDAL's warp reads it),
 // and a large map's posts checked against it at random posts whose true
-// places PROJ gives.
+// places PROJ gives; the example's source model as a large map.
 #pragma once
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "terrain/large_map.h"
+#include "tests/geo_fixture.h"
 
 struct GeoRaster {
   double geo[6] = {};
@@ -103,4 +104,14 @@ inline PostCheck check_random_posts(const LargeMap& map, const GeoRaster& raster
     if (difference > 0.5 + 1e-3) ++result.off;
   }
   return result;
+}
+
+// The example's whole source elevation model converted by
+// `ridgeview-mkmap --large` into the large map jacksboro.lmap in the folder;
+// false, with the reason in err, on failure.
+inline bool make_example_large_map(const ScratchFolder& folder, std::string& err) {
+  return write_example_source_geotiff(folder.file("jacksboro.tif"), folder, err) == 0 &&
+         run_program(std::string(MKMAP_PROGRAM) + " --large " + folder.file("jacksboro.tif") + " " +
+                         folder.file("jacksboro.lmap"),
+                     folder, err) == 0;
 }

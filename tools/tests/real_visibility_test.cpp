@@ -13,12 +13,12 @@
 #include "support/session_runner.h"
 #include "terrain/earth_curvature.h"
 #include "tests/geo_fixture.h"
+#include "tests/large_map_check.h"
 #include "terrain/large_map_field.h"
 #include "view/visibility_sweep.h"
 
 namespace {
 const std::string source_dir = RIDGEVIEW_SOURCE_DIR;
-const std::string source_dem = "/usr/share/matplotlib/mpl-data/sample_data/jacksboro_fault_dem.npz";
 
 // Opens a large map and reads it into f, checking the copy against the
 // file at the corners and a post inside.
@@ -76,16 +76,7 @@ void expect_agreement_from(const HeightField& f, const std::vector<std::pair<con
 TEST(RealVisibility, WholeSourceDemOfTheExample) {
   ScratchFolder folder;
   std::string err;
-  ASSERT_EQ(run_program(source_dir + "/examples/jacksboro_dem_to_geotiff.py " + source_dem + " " +
-                            folder.file("jacksboro.tif"),
-                        folder, err),
-            0)
-      << err;
-  ASSERT_EQ(run_program(std::string(MKMAP_PROGRAM) + " --large " + folder.file("jacksboro.tif") + " " +
-                            folder.file("jacksboro.lmap"),
-                        folder, err),
-            0)
-      << err;
+  ASSERT_TRUE(make_example_large_map(folder, err)) << err;
   HeightField f;
   read_large_map(folder.file("jacksboro.lmap"), f);
   ASSERT_FALSE(testing::Test::HasFatalFailure());
