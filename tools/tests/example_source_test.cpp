@@ -9,6 +9,7 @@
 
 #include "common/map_data_file.h"
 #include "tests/geo_fixture.h"
+#include "tests/large_map_check.h"
 #include "support/session_runner.h"
 
 namespace {

@@ -104,19 +104,6 @@ inline int run_program(const std::string& command, const ScratchFolder& folder, 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The bundled example's whole source elevation model (Debian's
-// python-matplotlib-data).
-inline const std::string example_source_dem =
-    "/usr/share/matplotlib/mpl-data/sample_data/jacksboro_fault_dem.npz";
-
-// That model as the GeoTIFF `tiff`, written by the example's own script; its
-// exit status, and its error text in err.
-inline int write_example_source_geotiff(const std::string& tiff, const ScratchFolder& folder, std::string& err) {
-  return run_program(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro_dem_to_geotiff.py " +
-                         example_source_dem + " " + tiff,
-                     folder, err);
-}
-
 // A piece of the viewer's trail store: its colour and its points' words.
 struct Piece {
   int colour = 0;

@@ -1,7 +1,8 @@
 // Test support for large maps: a geographic raster read whole through GDAL,
 // its bilinear value at a place (pixel-is-area, as GDAL's warp reads it),
 // and a large map's posts checked against it at random posts whose true
-// places PROJ gives; the example's source model as a large map.
+// places PROJ gives; the example's source model as a GeoTIFF and as a
+// large map.
 #pragma once
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
@@ -106,7 +107,20 @@ inline PostCheck check_random_posts(const LargeMap& map, const GeoRaster& raster
   return result;
 }
 
-// The example's whole source elevation model converted by
+// The bundled example's whole source elevation model (Debian's
+// python-matplotlib-data).
+inline const std::string example_source_dem =
+    "/usr/share/matplotlib/mpl-data/sample_data/jacksboro_fault_dem.npz";
+
+// That model as the GeoTIFF `tiff`, written by the example's own script; its
+// exit status, and its error text in err.
+inline int write_example_source_geotiff(const std::string& tiff, const ScratchFolder& folder, std::string& err) {
+  return run_program(std::string(RIDGEVIEW_SOURCE_DIR) + "/examples/jacksboro_dem_to_geotiff.py " +
+                         example_source_dem + " " + tiff,
+                     folder, err);
+}
+
+// That model converted by
 // `ridgeview-mkmap --large` into the large map jacksboro.lmap in the folder;
 // false, with the reason in err, on failure.
 inline bool make_example_large_map(const ScratchFolder& folder, std::string& err) {
