@@ -3,13 +3,11 @@
 // byte for byte, with nothing half-written left beside it.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <iterator>
-#include <map>
 #include <set>
 #include <sstream>
 
@@ -105,21 +103,6 @@ struct Fixture {
     GDALClose(tiff);
   }
 };
-
-// Regular files of a folder and their bytes.
-std::map<std::string, std::string> snapshot(const ScratchFolder& folder) {
-  std::map<std::string, std::string> files;
-  DIR* dir = opendir(folder.path.c_str());
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    struct stat st;
-    if (lstat(folder.file(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        name != "program-stderr")
-      files[name] = folder.read(name);
-  }
-  closedir(dir);
-  return files;
-}
 
 struct Case {
   const char* name;

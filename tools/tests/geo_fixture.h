@@ -1,15 +1,18 @@
 // Test support for the converters: synthetic rasters written with GDAL, the
 // true longitude/latitude of a map's posts computed independently of the
-// converter, running the converter programs, and the pieces the viewer
-// keeps in its trail store.
+// converter, running the converter programs and what they leave in a
+// folder, and the pieces the viewer keeps in its trail store.
 #pragma once
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -102,6 +105,21 @@ inline int run_program(const std::string& command, const ScratchFolder& folder, 
       std::system((command + " >/dev/null 2>" + folder.file("program-stderr")).c_str());
   err = folder.read("program-stderr");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Regular files of a folder and their bytes, hidden ones included, but for
+// run_program's own error text.
+inline std::map<std::string, std::string> snapshot(const ScratchFolder& folder) {
+  std::map<std::string, std::string> files;
+  DIR* dir = opendir(folder.path.c_str());
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat st;
+    if (lstat(folder.file(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && name != "program-stderr")
+      files[name] = folder.read(name);
+  }
+  closedir(dir);
+  return files;
 }
 
 // A piece of the viewer's trail store: its colour and its points' words.

@@ -4,12 +4,10 @@
 // inputs with every file left as it was.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <map>
 
 #include "common/large_map_file.h"
 #include "common/map_data_file.h"
@@ -191,20 +189,6 @@ TEST(MakeLargeMap, GapsAndDisagreementsAreReportedNotFilled) {
 }
 
 namespace {
-// Regular files of a folder and their bytes, hidden ones included.
-std::map<std::string, std::string> snapshot(const ScratchFolder& folder) {
-  std::map<std::string, std::string> files;
-  DIR* dir = opendir(folder.path.c_str());
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    struct stat st;
-    if (lstat(folder.file(name).c_str(), &st) == 0 && S_ISREG(st.st_mode) && name != "program-stderr")
-      files[name] = folder.read(name);
-  }
-  closedir(dir);
-  return files;
-}
-
 struct BadCase {
   const char* name;
   std::string arguments;  // after the program's name, run in the row's folder
