@@ -29,6 +29,7 @@
 #include <sstream>
 #include <string>
 
+#include "dem_geotiff.h"
 #include "loaded_map.h"
 #include "terrain/earth_curvature.h"
 #include "view/map_georeference.h"
@@ -36,11 +37,6 @@
 #include "view/visibility.h"
 
 namespace {
-struct DatasetCloser {
-  void operator()(GDALDataset* d) const { GDALClose(d); }
-};
-using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
-
 void print_eye(const char* name, const HeightField& f, const MapGeoreference& g, int column, int row) {
   const double easting = g.west + (column + 0.5) * g.post_spacing;
   const double northing = g.north - (f.ny - 1 - row + 0.5) * g.post_spacing;
@@ -49,23 +45,7 @@ void print_eye(const char* name, const HeightField& f, const MapGeoreference& g,
 
 int dem(const LoadedMap& map, const MapGeoreference& g, const char* path) {
   const HeightField& f = map.field;
-  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
-  const Dataset d(driver->Create(path, f.nx, f.ny, 1, GDT_Int16, nullptr));
-  if (!d) return 1;
-  double transform[6] = {g.west, g.post_spacing, 0, g.north, 0, -g.post_spacing};
-  d->SetGeoTransform(transform);
-  OGRSpatialReference srs;
-  srs.importFromEPSG(g.epsg);
-  d->SetSpatialRef(&srs);
-  std::vector<i16> rows(f.heights.size());
-  for (int row = 0; row < f.ny; ++row) {
-    for (int column = 0; column < f.nx; ++column) {
-      rows[static_cast<std::size_t>(f.ny - 1 - row) * static_cast<std::size_t>(f.nx) + static_cast<std::size_t>(column)] =
-          static_cast<i16>(post_height(f, column, row));
-    }
-  }
-  if (d->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, f.nx, f.ny, rows.data(), f.nx, f.ny, GDT_Int16, 0, 0) != CE_None)
-    return 1;
+  if (!write_dem_geotiff(f, g, path)) return 1;
   const SightPoint eye = eye_point(map.session.map, map.session.view);
   print_eye("first-eye", f, g, static_cast<int>(std::lround(eye.column)), static_cast<int>(std::lround(eye.row)));
   int high = 0, low = -1;

@@ -17,16 +17,12 @@
 #include <deque>
 #include <memory>
 
+#include "dem_geotiff.h"
 #include "loaded_map.h"
 #include "view/map_georeference.h"
 #include "view/visibility.h"
 
 namespace {
-struct DatasetCloser {
-  void operator()(GDALDataset* d) const { GDALClose(d); }
-};
-using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
-
 struct Eye {
   double x = 0, y = 0;        // UTM metres
   int column = 0, row = 0;    // the post whose cell holds the eye, as gdal_viewshed takes it
@@ -62,20 +58,7 @@ std::size_t north_first(const HeightField& f, int column, int row) {
 
 int dem(const LoadedMap& map, const MapGeoreference& g, const char* path) {
   const HeightField& f = map.field;
-  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
-  const Dataset d(driver->Create(path, f.nx, f.ny, 1, GDT_Int16, nullptr));
-  if (!d) return 1;
-  double transform[6] = {g.west, g.post_spacing, 0, g.north, 0, -g.post_spacing};
-  d->SetGeoTransform(transform);
-  OGRSpatialReference srs;
-  srs.importFromEPSG(g.epsg);
-  d->SetSpatialRef(&srs);
-  std::vector<i16> rows(f.heights.size());
-  for (int row = 0; row < f.ny; ++row) {
-    for (int column = 0; column < f.nx; ++column) rows[north_first(f, column, row)] = static_cast<i16>(post_height(f, column, row));
-  }
-  if (d->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, f.nx, f.ny, rows.data(), f.nx, f.ny, GDT_Int16, 0, 0) != CE_None)
-    return 1;
+  if (!write_dem_geotiff(f, g, path)) return 1;
   const Eye e = first_eye(map, g);
   std::printf("%.3f %.3f %.3f\n", e.x, e.y, e.exact.height - post_height(f, e.column, e.row));
   return 0;
